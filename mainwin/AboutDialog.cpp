@@ -1,0 +1,74 @@
+#include "mainwin/AboutDialog.h"
+
+#include "app/Icon.h"
+
+#include <wx/notebook.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/textctrl.h>
+
+wxString AboutDescriptionText()
+{
+    return wxGetTranslation(
+        "\nWelcome to Tarnwick 3.0!\n\nTarnwick is a free, simple, and easy to use converter which converts "
+        "to and from various audio and video media types utilizing, in part, FFmpeg as its backend.\n\nYou "
+        "can use Tarnwick to convert between different media types to allow playback on different devices "
+        "you may have.");
+}
+
+wxString AboutInformationText()
+{
+    return wxGetTranslation("\nName:          Tarnwick\n") +
+           wxGetTranslation("\nVersion:       Release 3.0\n") +
+           wxGetTranslation("\nAuthor:        The Tarnwick developers\n") +
+           wxGetTranslation("\nEmail:           developers@tarnwick.example\n") +
+           wxGetTranslation("\nWebsite:      https://tarnwick.example/download\n") +
+           wxGetTranslation("\nCopyright:   (c) 2026 The Tarnwick developers\n");
+}
+
+wxString AboutLicenseText()
+{
+    return wxGetTranslation(
+               "\n  However, you should fully read the terms of the license agreement to understand the "
+               "limitations. You can find your license agreement (license.txt) where you installed this "
+               "program and within the docs folder.\n\nAdditionaly, FFmpeg  is licensed, as utilized in this "
+               "software, under the GNU General Public License. It can be found online by visiting: \n") +
+           wxGetTranslation("https://www.gnu.org/licenses/gpl-3.0.html") + "\n" +
+           wxGetTranslation("\nInformation on how FFmpeg was utilized in this program can be found by viewing "
+                            "the readme file (readme.txt) which is located where this program was installed "
+                            "and within the docs folder.\n");
+}
+
+AboutDialog::AboutDialog(wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, wxGetTranslation("About Tarnwick..."), wxDefaultPosition, wxSize(440, 465),
+               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxCLIP_CHILDREN, wxEmptyString)
+{
+    SetIcon(ProgramIcon());
+    wxStaticBitmap* picture = new wxStaticBitmap(this, wxID_ANY, LoadPicture("images/about3_0.png"));
+    wxNotebook* pages = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxSize(440, 180), wxNB_TOP);
+
+    struct Page
+    {
+        const char* label;
+        wxString text;
+    };
+    const Page list[] = {
+        {"Description", AboutDescriptionText()},
+        {"Information", AboutInformationText()},
+        {"License", AboutLicenseText()},
+    };
+    for (const Page& p : list)
+    {
+        wxTextCtrl* page = new wxTextCtrl(pages, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(420, 170),
+                                          wxTE_MULTILINE | wxTE_READONLY | wxTE_AUTO_URL | wxTE_RICH2 |
+                                              wxBORDER_NONE);
+        page->SetValue(p.text);
+        pages->AddPage(page, wxGetTranslation(p.label), false);
+    }
+
+    wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(picture);
+    sizer->Add(pages);
+    sizer->Add(CreateButtonSizer(wxOK), 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+    SetSizer(sizer);
+}

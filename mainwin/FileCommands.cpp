@@ -1,0 +1,100 @@
+// Adding, deleting and clearing files, and choosing the output folder.
+#include "app/AppPaths.h"
+#include "mainwin/FileList.h"
+#include "mainwin/Ids.h"
+#include "mainwin/MediaFrame.h"
+#include "runner/CommandLines.h"
+#include "runner/MPlayer.h"
+
+#include <wx/filedlg.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+
+void MediaFrame::OnAddFile(wxCommandEvent& event)
+{
+    m_workText.clear();
+    m_fileList->SetItemState(m_selectedRow, 0, wxLIST_STATE_SELECTED);
+    m_selectedRow = -1;
+    const wxString path = wxFileSelector(wxGetTranslation("Select file to convert."), wxEmptyString,
+                                         wxEmptyString, wxEmptyString, kOpenWildcard, 0, nullptr);
+    AddFile(path, event.GetId());
+}
+
+void MediaFrame::AddFile(const wxString& path, int runMode)
+{
+    m_workText.clear();
+    if (path.empty())
+        return;
+    // The path is used as the file dialog or the drop gave it: any name
+    // the file system holds can be probed, previewed and converted.
+    m_workText = path;
+    const wxFileName name(m_workText);
+
+    // The row comes first, so the probe's results always find it.
+    const long rowId = m_nextRowId++;
+    const long row = m_fileList->InsertItem(m_fileCount, wxEmptyString, name.IsOk() ? -1 : 0);
+    m_fileList->SetItemData(row, static_cast<wxUIntPtr>(rowId));
+    m_fileList->SetItem(row, 1, m_workText, -1);
+
+    m_player = new MPlayer(this, m_workText);
+    m_player->SetRowId(rowId);
+    if (wxFileExists(AppPaths::Installed(kFfprobeTool)))
+    {
+        m_player->Run(runMode, wxEmptyString);
+    }
+    else
+    {
+        wxMessageBox(wxGetTranslation("FFprobe is being blocked or is missing. If this problem\npersists verify "
+                                      "it's not being blocked by your firewall\nor try reinstalling this "
+                                      "software."),
+                     wxGetTranslation("Error..."), wxOK | wxICON_ERROR);
+    }
+
+    m_workText = SizeText(name.GetFullPath());
+    m_fileList->SetItem(row, 2, m_workText, -1);
+    m_fileCount = m_fileList->GetItemCount();
+}
+
+void MediaFrame::OnDeleteFile(wxCommandEvent&)
+{
+    if (m_selectedRow >= 0 && m_selectedRow < m_fileList->GetItemCount())
+        m_fileList->DeleteItem(m_selectedRow);
+    m_fileCount = m_fileList->GetItemCount();
+}
+
+void MediaFrame::OnClearAll(wxCommandEvent&)
+{
+    if (m_fileList->DeleteAllItems())
+        m_fileCount = 0;
+    m_selectedPath = kNotChosen;
+    m_startText->Clear();
+    m_startText->AppendText("0h 0m 0s");
+    m_startSec = 0;
+    m_endText->Clear();
+    m_endText->AppendText("0h 0m 0s");
+    m_endSec = 0;
+    m_positionSlider->SetValue(0);
+    m_positionSlider->SetRange(m_startSec, m_endSec);
+    m_positionText = "0h 0m 0s";
+    m_positionSlider->SetToolTip(m_positionText);
+    m_spanSec = 0;
+    StopPreviewController();
+    m_setStartButton->Enable(false);
+    m_setEndButton->Enable(false);
+    m_resetButton->Enable(false);
+    m_startText->Enable(false);
+    m_endText->Enable(false);
+    m_playButton->Enable(false);
+    m_stopPlayButton->Enable(false);
+}
+
+void MediaFrame::OnSaveTo(wxCommandEvent&)
+{
+    if (m_dirDialog->ShowModal() == wxID_CANCEL)
+        m_outputDir = kNotChosen;
+    else
+        m_outputDir = m_dirDialog->GetPath();
+    m_saveToText->Clear();
+    m_saveToText->AppendText(m_outputDir == kNotChosen ? m_outputDir : FolderDisplay(m_outputDir));
+}

@@ -1,0 +1,111 @@
+#include "mainwin/FileList.h"
+
+#include "mainwin/Ids.h"
+#include "mainwin/MediaFrame.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+
+const char* const kAcceptedExtensions[] = {
+    "3g2", "3gp", "aac", "ac3", "amv", "asf", "avi", "divx", "flac", "flv", "m4a", "m4v", "mkv", "mka",
+    "mp3", "mp4", "mov", "mpg", "oga", "ogg", "ogv", "rm",  "rmvb", "vob", "wav", "wmv", "wma",
+};
+const size_t kAcceptedExtensionCount = sizeof(kAcceptedExtensions) / sizeof(kAcceptedExtensions[0]);
+
+const char* const kOpenWildcard =
+    "*.3g2;*.3gp;*.aac;*.ac3;*.amv;*.asf;*.avi;*.divx;*.flac;*.flv;*.m4a;*.m4v;*.mkv;*.mka;*.mp3;"
+    "*.mp4;*.mov;*.mpg;*.oga;*.ogg;*.ogv;*.rm;*.rmvb;*.vob;*.wav;*.wma;*.wmv";
+
+// ------------------------------------------------------------ ListCtrl
+
+ListCtrl::ListCtrl(wxWindow* parent, const wxSize& size, long style)
+    : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, size, style)
+{
+}
+
+wxString ListCtrl::OnGetItemText(long row, long column) const
+{
+    wxListItem item;
+    item.SetId(row);
+    item.SetColumn(column);
+    item.SetMask(wxLIST_MASK_TEXT);
+    if (row < 0 || row >= GetItemCount() || !GetItem(item))
+        return wxString();
+    return item.GetText();
+}
+
+void ListCtrl::InsertColumns()
+{
+    struct Column
+    {
+        const char* heading;
+        int format;
+        int width;
+    };
+    static const Column columns[] = {
+        {"", wxLIST_FORMAT_CENTRE, 21},          {"File Name", wxLIST_FORMAT_LEFT, 342},
+        {"Size", wxLIST_FORMAT_LEFT, 85},        {"File Type", wxLIST_FORMAT_LEFT, 93},
+        {"Duration", wxLIST_FORMAT_LEFT, 90},    {"Status", wxLIST_FORMAT_LEFT, 85},
+    };
+    for (size_t i = 0; i < sizeof(columns) / sizeof(columns[0]); ++i)
+    {
+        const wxString heading = i == 5 ? wxString(columns[i].heading) : wxGetTranslation(columns[i].heading);
+        InsertColumn(i, heading, columns[i].format, columns[i].width);
+    }
+}
+
+// ------------------------------------------------------------ DropFile
+
+DropFile::DropFile(MediaFrame* owner)
+    : m_owner(owner)
+{
+}
+
+bool DropFile::OnDropFiles(wxCoord, wxCoord, const wxArrayString& filenames)
+{
+    m_file.clear();
+    // Only the first dropped name counts; a folder is not a file.
+    if (filenames.empty() || filenames[0].empty() || !wxFileExists(filenames[0]))
+        return false;
+    m_file = filenames[0];
+    const bool accepted = HasAcceptedExtension(m_file);
+    if (accepted)
+        m_owner->AddFile(m_file, ID_ADD);
+    m_file.clear();
+    return accepted;
+}
+
+// ------------------------------------------------------------ pure rules
+
+wxString ExtensionOf(const wxString& path)
+{
+    return path.AfterLast('.');
+}
+
+bool HasAcceptedExtension(const wxString& path)
+{
+    const wxString extension = ExtensionOf(path).Lower();
+    for (size_t i = 0; i < kAcceptedExtensionCount; ++i)
+    {
+        if (extension == kAcceptedExtensions[i])
+            return true;
+    }
+    return false;
+}
+
+wxString SizeText(const wxString& path)
+{
+    const wxULongLong size = path.empty() ? wxInvalidSize : wxFileName::GetSize(path);
+    if (size == wxInvalidSize || size == 0)
+        return wxGetTranslation("unavailable");
+    return wxFileName::GetHumanReadableSize(size, wxGetTranslation("unavailable"), 1,
+                                            wxSIZE_CONV_TRADITIONAL);
+}
+
+wxString FolderDisplay(const wxString& folder)
+{
+    if (folder.length() <= 55)
+        return folder;
+    return folder.Left(30) + "..." + folder.Right(25);
+}

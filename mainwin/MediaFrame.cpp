@@ -1,0 +1,173 @@
+// The main window: construction order, event table, closing and teardown,
+// and the row helpers the tool runner uses.
+#include "mainwin/MediaFrame.h"
+
+#include "app/AppPaths.h"
+#include "app/Icon.h"
+#include "mainwin/AboutDialog.h"
+#include "mainwin/FileList.h"
+#include "mainwin/Ids.h"
+#include "runner/CommandLines.h"
+#include "runner/MPlayer.h"
+#include "ui/CustomBGWin.h"
+
+#include <wx/filefn.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+
+const char* const kNotChosen = "not chosen";
+
+wxBEGIN_EVENT_TABLE(MediaFrame, wxFrame)
+    EVT_CLOSE(MediaFrame::OnCloseWindow)
+    EVT_MENU(ID_QUIT, MediaFrame::OnQuit)
+    EVT_MENU(ID_ABOUT, MediaFrame::OnAbout)
+    EVT_MENU(ID_MENU_ADD, MediaFrame::OnAddFile)
+    EVT_MENU(ID_MENU_SAVE_TO, MediaFrame::OnSaveTo)
+    EVT_MENU(ID_CLEAR_ALL, MediaFrame::OnClearAll)
+    EVT_MENU(ID_INSTRUCTIONS, MediaFrame::OnInstructions)
+    EVT_MENU(ID_MENU_DELETE, MediaFrame::OnDeleteFile)
+    EVT_MENU(ID_MENU_ADVANCED, MediaFrame::OnAdvancedSettings)
+    EVT_BUTTON(ID_ADD, MediaFrame::OnAddFile)
+    EVT_BUTTON(ID_CONVERT, MediaFrame::OnConvert)
+    EVT_BUTTON(ID_ADVANCED, MediaFrame::OnAdvancedSettings)
+    EVT_BUTTON(ID_SAVE_TO, MediaFrame::OnSaveTo)
+    EVT_BUTTON(ID_DELETE, MediaFrame::OnDeleteFile)
+    EVT_BUTTON(2004, MediaFrame::OnFormatButton)
+    EVT_BUTTON(2005, MediaFrame::OnFormatButton)
+    EVT_BUTTON(2006, MediaFrame::OnFormatButton)
+    EVT_BUTTON(2007, MediaFrame::OnFormatButton)
+    EVT_BUTTON(2008, MediaFrame::OnFormatButton)
+    EVT_BUTTON(2009, MediaFrame::OnFormatButton)
+    EVT_BUTTON(2010, MediaFrame::OnFormatButton)
+    EVT_BUTTON(2011, MediaFrame::OnFormatButton)
+    EVT_BUTTON(2012, MediaFrame::OnFormatButton)
+    EVT_BUTTON(2013, MediaFrame::OnFormatButton)
+    EVT_BUTTON(2014, MediaFrame::OnFormatButton)
+    EVT_BUTTON(2015, MediaFrame::OnFormatButton)
+    EVT_BUTTON(2016, MediaFrame::OnFormatButton)
+    EVT_BUTTON(ID_SET_START, MediaFrame::OnSetStartPos)
+    EVT_BUTTON(ID_SET_END, MediaFrame::OnSetEndPos)
+    EVT_BUTTON(ID_RESET_POSITIONS, MediaFrame::OnResetPositions)
+    EVT_BUTTON(ID_PLAY, MediaFrame::OnPlay)
+    EVT_BUTTON(ID_STOP_PLAYBACK, MediaFrame::OnStopPlayback)
+    EVT_LIST_ITEM_SELECTED(wxID_ANY, MediaFrame::OnListItemSelected)
+    EVT_LIST_ITEM_DESELECTED(wxID_ANY, MediaFrame::OnListItemDeselected)
+    EVT_SCROLL_THUMBTRACK(MediaFrame::OnSliderScroll)
+wxEND_EVENT_TABLE()
+
+MediaFrame::MediaFrame(const wxString& title)
+{
+    Create(nullptr, wxID_ANY, title, wxDefaultPosition, wxSize(747, 465),
+           wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxCLIP_CHILDREN);
+    SetIcon(ProgramIcon());
+
+    const wxBitmap background = LoadPicture("images/background.png");
+
+    m_selectedRow = -1;
+    m_fileCount = 0;
+    m_startSec = 0;
+    m_endSec = 1;
+    m_spanSec = 0;
+    m_positionText = "0h 0m 0s";
+    m_converting = false;
+    m_outputDir = kNotChosen;
+    m_extension = kNotChosen;
+    m_audioArgs = "-c:a copy";
+    m_videoArgs = "-c:v copy";
+    m_extraArgs.clear();
+    m_selectedPath = kNotChosen;
+    m_convertPid = 0;
+    m_previewPid = 0;
+
+    if (wxFileExists(AppPaths::Installed(kMplayerTool)))
+    {
+        m_player = new MPlayer(this, wxEmptyString);
+        m_player->Run(ID_WARM_UP, wxEmptyString);
+    }
+    else
+    {
+        wxMessageBox(wxGetTranslation("MPlayer is being blocked or is missing. If this problem\npersists "
+                                      "verify it's not being blocked by your firewall\nor try reinstalling "
+                                      "this software."),
+                     wxGetTranslation("Error..."), wxOK | wxICON_ERROR);
+        m_player = nullptr;
+    }
+
+    m_dirDialog = new wxDirDialog(this,
+                                  wxGetTranslation("Choose the directory/folder where\nyour converted "
+                                                   "file(s) will be saved."),
+                                  wxEmptyString, wxDD_DEFAULT_STYLE);
+
+    BuildMenus();
+    BuildControls();
+    BuildLayout();
+
+    m_aboutDialog = new AboutDialog(this);
+
+    SetBackgroundBitmap(background);
+    Centre(wxBOTH);
+}
+
+MediaFrame::~MediaFrame()
+{
+    // Every controller still alive goes with the window, so no tool is left
+    // running and nothing keeps the program from ending.
+    if (m_player)
+        m_player->ShutDown();
+    MPlayer::ShutDownAll();
+}
+
+void MediaFrame::OnCloseWindow(wxCloseEvent&)
+{
+    Destroy();
+}
+
+void MediaFrame::OnQuit(wxCommandEvent&)
+{
+    Destroy();
+}
+
+void MediaFrame::OnInstructions(wxCommandEvent&)
+{
+    wxMessageBox(wxGetTranslation("Instructions on how to operate Tarnwick can be found within the 'docs' "
+                                  "folder where you've installed this software."),
+                 wxGetTranslation("Instructions..."), wxOK | wxICON_INFORMATION);
+}
+
+void MediaFrame::OnAbout(wxCommandEvent&)
+{
+    m_aboutDialog->Centre(wxBOTH);
+    m_aboutDialog->ShowModal();
+}
+
+long MediaFrame::RowIdOf(long row) const
+{
+    if (row < 0 || row >= m_fileList->GetItemCount())
+        return -1;
+    return static_cast<long>(m_fileList->GetItemData(row));
+}
+
+long MediaFrame::RowOfId(long rowId) const
+{
+    if (rowId < 0)
+        return -1;
+    return m_fileList->FindItem(-1, static_cast<wxUIntPtr>(rowId));
+}
+
+void MediaFrame::MarkRow(long row, const wxString& status, int image, const wxColour& colour)
+{
+    m_fileList->SetItemTextColour(row, colour);
+    m_fileList->SetItem(row, 0, wxEmptyString, image);
+    m_fileList->SetItem(row, 5, status, -1);
+}
+
+void MediaFrame::StopPreviewController()
+{
+    if (m_player && m_player->GetPlayPid() != 0)
+    {
+        m_previewPid = m_player->GetPlayPid();
+        m_player->ShutDown();
+        wxKill(m_previewPid, wxSIGKILL, nullptr, wxKILL_NOCHILDREN);
+        m_previewPid = 0;
+    }
+}

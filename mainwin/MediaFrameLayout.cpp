@@ -1,0 +1,238 @@
+// The main window's menus, controls and sizer tree.
+#include "app/Icon.h"
+#include "mainwin/FileList.h"
+#include "mainwin/Ids.h"
+#include "mainwin/MediaFrame.h"
+#include "ui/CustomBGWin.h"
+
+#include <wx/imaglist.h>
+#include <wx/menu.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+namespace
+{
+struct PictureButton
+{
+    int id;
+    const char* picture;
+    const char* tooltip; // nullptr: none
+};
+
+// In creation order.
+const PictureButton kPictureButtons[] = {
+    {ID_ADD, "images/addFile.png", nullptr},
+    {ID_DELETE, "images/delete.png", nullptr},
+    {ID_ADVANCED, "images/config.png", nullptr},
+    {ID_CONVERT, "images/convert.png", nullptr},
+    {ID_SAVE_TO, "images/save.png", nullptr},
+    {2004, "images/avi.png", "Audio Video Interleave (avi)"},
+    {2005, "images/flash.png", "Flash Video (flv)"},
+    {2006, "images/mp4.png", "MPEG4 (mp4)"},
+    {2007, "images/amv.png", "AMV (avi)"},
+    {2008, "images/wmv.png", "Windows Media Video (wmv)"},
+    {2009, "images/xvid.png", "Xvid/DivX"},
+    {2010, "images/aac.png", "Advanced Audio Coding (aac)"},
+    {2011, "images/psp.png", "PSP (mp4)"},
+    {2012, "images/ipod.png", "iPod (mp4)"},
+    {2013, "images/3gp.png", "3GP (mobile)"},
+    {2014, "images/wma.png", "Windows Media Audio (wma)"},
+    {2015, "images/mp3.png", "MP3"},
+    {2016, "images/vorbis.png", "Vorbis (oga)"},
+    {ID_PLAY, "images/play.png", "Start media playback"},
+    {ID_STOP_PLAYBACK, "images/stop.png", "Stop media playback"},
+};
+
+// Screen order of the format buttons, left to right.
+const int kFormatButtonOrder[] = {2004, 2005, 2009, 2008, 2006, 2007, 2011,
+                                  2012, 2013, 2010, 2016, 2014, 2015};
+}
+
+void MediaFrame::BuildMenus()
+{
+    wxMenu* file = new wxMenu;
+    file->Append(ID_MENU_ADD, wxGetTranslation("&Add file\talt-a"), wxEmptyString);
+    file->Append(ID_MENU_SAVE_TO, wxGetTranslation("&Save to\talt-s"), wxEmptyString);
+    file->Append(ID_MENU_DELETE, wxGetTranslation("&Delete file\talt-d"), wxEmptyString);
+    file->Append(ID_QUIT, wxGetTranslation("&Quit\talt-q"), wxEmptyString);
+
+    wxMenu* edit = new wxMenu;
+    edit->Append(ID_CLEAR_ALL, wxGetTranslation("C&lear all\talt-l"), wxEmptyString);
+
+    m_optionsMenu = new wxMenu;
+    m_optionsMenu->Append(ID_MENU_ADVANCED, wxGetTranslation("Advance Settings"), wxEmptyString);
+
+    wxMenu* help = new wxMenu;
+    help->Append(ID_INSTRUCTIONS, wxGetTranslation("&Instructions\tf1"), wxEmptyString);
+    help->Append(ID_ABOUT, wxGetTranslation("&About VORN\tf2"), wxEmptyString);
+
+    wxMenuBar* bar = new wxMenuBar;
+    bar->Append(file, wxGetTranslation("&File"));
+    bar->Append(edit, wxGetTranslation("&Edit"));
+    bar->Append(m_optionsMenu, wxGetTranslation("Options"));
+    bar->Append(help, wxGetTranslation("&Help"));
+    SetMenuBar(bar);
+}
+
+void MediaFrame::BuildControls()
+{
+    m_idleBitmap = LoadPicture("images/rec.png");
+    m_busyBitmap = LoadPicture("images/rec2.png");
+    m_playDisabledBitmap = LoadPicture("images/disPlay.png");
+    m_stopPlayDisabledBitmap = LoadPicture("images/disStop.png");
+    m_convertDisabledBitmap = LoadPicture("images/disConvert.png");
+    m_advancedDisabledBitmap = LoadPicture("images/disConfig.png");
+
+    for (const PictureButton& b : kPictureButtons)
+    {
+        wxBitmapButton* button = new wxBitmapButton(this, b.id, LoadPicture(b.picture), wxDefaultPosition,
+                                                    wxDefaultSize, wxBU_AUTODRAW);
+        if (b.tooltip)
+            button->SetToolTip(wxGetTranslation(b.tooltip));
+        switch (b.id)
+        {
+        case ID_ADD: m_addButton = button; break;
+        case ID_DELETE: m_deleteButton = button; break;
+        case ID_ADVANCED: m_advancedButton = button; break;
+        case ID_CONVERT: m_convertButton = button; break;
+        case ID_PLAY: m_playButton = button; break;
+        case ID_STOP_PLAYBACK: m_stopPlayButton = button; break;
+        default: break;
+        }
+    }
+
+    m_statusPicture = new wxStaticBitmap(this, wxID_ANY, m_idleBitmap);
+
+    m_formatText = new wxTextCtrl(this, wxID_ANY, m_extension, wxDefaultPosition, wxSize(225, 20),
+                                  wxTE_READONLY);
+    m_formatText->Enable(false);
+    m_saveToText = new wxTextCtrl(this, wxID_ANY, m_outputDir, wxDefaultPosition, wxSize(360, 20),
+                                  wxTE_READONLY);
+    m_saveToText->Enable(false);
+
+    m_startText = new wxTextCtrl(this, wxID_ANY, "0h 0m 0s", wxDefaultPosition, wxSize(75, 20),
+                                 wxTE_READONLY);
+    m_startText->SetOwnForegroundColour(GreyText());
+    m_startText->Enable(false);
+    m_endText = new wxTextCtrl(this, wxID_ANY, "0h 0m 0s", wxDefaultPosition, wxSize(75, 20), wxTE_READONLY);
+    m_endText->SetOwnForegroundColour(GreyText());
+    m_endText->Enable(false);
+
+    m_setStartButton = new wxButton(this, ID_SET_START, wxGetTranslation(" Set Start Pos."),
+                                    wxDefaultPosition, wxSize(83, 20));
+    m_setEndButton = new wxButton(this, ID_SET_END, wxGetTranslation("Set End Pos."), wxDefaultPosition,
+                                  wxSize(83, 20));
+    m_resetButton = new wxButton(this, ID_RESET_POSITIONS, wxGetTranslation("Reset Positions"),
+                                 wxDefaultPosition, wxSize(97, 20));
+    m_setStartButton->Enable(false);
+    m_setEndButton->Enable(false);
+    m_resetButton->Enable(false);
+
+    m_playButton->SetBitmapDisabled(m_playDisabledBitmap);
+    m_stopPlayButton->SetBitmapDisabled(m_stopPlayDisabledBitmap);
+    m_convertButton->SetBitmapDisabled(m_convertDisabledBitmap);
+    m_advancedButton->SetBitmapDisabled(m_advancedDisabledBitmap);
+
+    m_optionsMenu->Enable(ID_MENU_ADVANCED, false);
+    m_playButton->Enable(false);
+    m_stopPlayButton->Enable(false);
+    m_convertButton->Enable(false);
+    m_advancedButton->Enable(false);
+
+    m_fileList = new ListCtrl(this, wxSize(720, 150),
+                              wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES | wxBORDER_SUNKEN);
+    m_dropTarget = new DropFile(this);
+    m_fileList->SetDropTarget(m_dropTarget);
+    wxImageList* pictures = new wxImageList(16, 16, true);
+    pictures->Add(LoadPicture("images/error.png"));
+    pictures->Add(LoadPicture("images/ok.png"));
+    m_fileList->AssignImageList(pictures, wxIMAGE_LIST_SMALL);
+    m_fileList->InsertColumns();
+
+    m_previewPanel = new CustomBGWin(this);
+    m_previewPanel->Show();
+    m_previewPanel->Bind(wxEVT_CREATE, &MediaFrame::RealisePreviewPanel, this);
+    m_previewHandle = m_previewPanel->NativeId();
+
+    m_positionSlider = new wxSlider(this, wxID_ANY, 0, m_startSec, m_endSec, wxDefaultPosition,
+                                    wxSize(229, 25), wxSL_HORIZONTAL);
+    m_positionSlider->SetToolTip(m_positionText);
+}
+
+void MediaFrame::RealisePreviewPanel(wxWindowCreateEvent& event)
+{
+    m_previewHandle = m_previewPanel->NativeId();
+    event.Skip();
+}
+
+void MediaFrame::BuildLayout()
+{
+    wxBoxSizer* preview = new wxBoxSizer(wxVERTICAL);
+    preview->Add(m_previewPanel, 0, wxLEFT | wxTOP | wxBOTTOM, 7);
+    preview->Add(m_positionSlider, 0, wxTOP, 5);
+
+    wxBoxSizer* player = new wxBoxSizer(wxVERTICAL);
+    player->Add(m_playButton);
+    player->Add(m_stopPlayButton);
+
+    wxBoxSizer* tools = new wxBoxSizer(wxHORIZONTAL);
+    tools->Add(m_addButton, 0, wxLEFT, 3);
+    tools->Add(m_deleteButton, 0, wxLEFT, 5);
+    tools->Add(FindWindow(ID_SAVE_TO), 0, wxLEFT, 5);
+    tools->Add(m_advancedButton, 0, wxLEFT, 5);
+    tools->Add(m_convertButton, 0, wxLEFT, 5);
+    tools->Add(m_statusPicture, 0, wxLEFT, 5);
+
+    wxBoxSizer* trim = new wxBoxSizer(wxHORIZONTAL);
+    trim->Add(m_setStartButton, 0, wxALIGN_CENTER_VERTICAL | wxTOP | wxLEFT, 10);
+    trim->Add(m_startText, 0, wxTOP, 10);
+    trim->Add(m_setEndButton, 0, wxALIGN_CENTER_VERTICAL | wxTOP | wxLEFT, 10);
+    trim->Add(m_endText, 0, wxTOP, 10);
+    trim->Add(m_resetButton, 0, wxALIGN_CENTER_VERTICAL | wxTOP | wxLEFT, 10);
+
+    wxBoxSizer* formatRow = new wxBoxSizer(wxHORIZONTAL);
+    formatRow->Add(new wxStaticText(this, wxID_ANY, wxGetTranslation("Convert to: ")), 0,
+                   wxALIGN_CENTER_VERTICAL | wxLEFT, 15);
+    formatRow->Add(m_formatText, 0, wxLEFT, 5);
+
+    wxBoxSizer* folderRow = new wxBoxSizer(wxHORIZONTAL);
+    folderRow->Add(new wxStaticText(this, wxID_ANY, wxGetTranslation("Save to: ")), 0,
+                   wxALIGN_CENTER_VERTICAL | wxLEFT, 15);
+    folderRow->Add(m_saveToText, 0, wxLEFT, 23);
+
+    wxBoxSizer* commands = new wxBoxSizer(wxVERTICAL);
+    commands->Add(tools, 0, wxLEFT | wxTOP, 7);
+    commands->Add(trim);
+    commands->Add(formatRow, 0, wxTOP, 47);
+    commands->Add(folderRow, 0, wxTOP, 10);
+
+    wxBoxSizer* working = new wxBoxSizer(wxHORIZONTAL);
+    working->Add(preview, 0, wxRIGHT, 2);
+    working->Add(player, 0, wxTOP, 30);
+    working->Add(commands);
+
+    wxBoxSizer* workingOuter = new wxBoxSizer(wxHORIZONTAL);
+    workingOuter->Add(working);
+
+    wxBoxSizer* formats = new wxBoxSizer(wxHORIZONTAL);
+    for (size_t i = 0; i < sizeof(kFormatButtonOrder) / sizeof(kFormatButtonOrder[0]); ++i)
+    {
+        wxWindow* button = FindWindow(kFormatButtonOrder[i]);
+        if (i == 0)
+            formats->Add(button, 0, wxLEFT, 7);
+        else
+            formats->Add(button);
+    }
+
+    wxBoxSizer* content = new wxBoxSizer(wxVERTICAL);
+    content->Add(m_fileList, 0, wxLEFT | wxTOP | wxBOTTOM, 10);
+    content->Add(workingOuter, 0, wxLEFT, 7);
+    content->Add(formats, 0, wxTOP, 25);
+
+    wxBoxSizer* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(content, 1, wxEXPAND, 10);
+
+    wxBoxSizer* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(row, 1);
+    SetSizer(top);
+}

@@ -1,0 +1,163 @@
+// Selecting rows, the position slider, the trim buttons and the preview.
+#include "app/AppPaths.h"
+#include "mainwin/FileList.h"
+#include "mainwin/Ids.h"
+#include "mainwin/MediaFrame.h"
+#include "runner/CommandLines.h"
+#include "runner/MPlayer.h"
+#include "runner/TimeText.h"
+#include "ui/CustomBGWin.h"
+
+#include <wx/filefn.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+
+namespace
+{
+const char* const kZeroTime = "0h 0m 0s";
+
+void SetBox(wxTextCtrl* box, const wxString& text)
+{
+    box->Clear();
+    box->AppendText(text);
+}
+}
+
+void MediaFrame::OnListItemSelected(wxListEvent& event)
+{
+    m_workText.clear();
+    for (wxWindow* w : std::initializer_list<wxWindow*>{m_setStartButton, m_setEndButton, m_resetButton,
+                                                        m_startText, m_endText, m_playButton, m_stopPlayButton,
+                                                        m_convertButton, m_advancedButton})
+        w->Enable(true);
+    m_optionsMenu->Enable(ID_MENU_ADVANCED, true);
+
+    m_selectedRow = event.GetIndex();
+    m_workText = m_fileList->GetItemText(m_selectedRow, 4);
+    const float duration = TimeTextToSeconds(m_workText);
+
+    m_positionText = kZeroTime;
+    SetBox(m_startText, m_positionText);
+    m_startSec = 0;
+    SetBox(m_endText, m_workText);
+    m_endSec = static_cast<int>(duration);
+
+    m_positionSlider->SetValue(m_startSec);
+    m_positionSlider->SetRange(m_startSec, m_endSec);
+    m_spanSec = static_cast<float>(m_endSec - m_startSec);
+}
+
+void MediaFrame::OnListItemDeselected(wxListEvent&)
+{
+    m_selectedRow = -1;
+    m_selectedPath = kNotChosen;
+    m_positionText = kZeroTime;
+    SetBox(m_startText, m_positionText);
+    m_startSec = 0;
+    SetBox(m_endText, m_positionText);
+    m_endSec = 0;
+    m_positionSlider->SetValue(0);
+    m_positionSlider->SetRange(0, 0);
+    m_positionSlider->SetToolTip(m_positionText);
+    m_spanSec = 0;
+
+    StopPreviewController();
+
+    for (wxWindow* w : std::initializer_list<wxWindow*>{m_setStartButton, m_setEndButton, m_resetButton,
+                                                        m_startText, m_endText, m_playButton, m_stopPlayButton,
+                                                        m_convertButton, m_advancedButton})
+        w->Enable(false);
+    m_optionsMenu->Enable(ID_MENU_ADVANCED, false);
+}
+
+void MediaFrame::OnSliderScroll(wxScrollEvent&)
+{
+    const int value = m_positionSlider->GetValue();
+    m_workText = FormatSeconds(value);
+    m_positionSlider->SetToolTip(m_workText);
+    m_positionText = m_workText;
+}
+
+void MediaFrame::OnSetStartPos(wxCommandEvent&)
+{
+    SetBox(m_startText, m_positionText);
+    m_startSec = static_cast<int>(TimeTextToSeconds(m_positionText));
+    if (m_startSec >= m_endSec)
+    {
+        wxMessageBox(wxGetTranslation("Your start position cannot be greater than\nor equal to your end position."),
+                     wxGetTranslation("Incorrect bounds..."), wxOK | wxICON_EXCLAMATION);
+        SetBox(m_startText, kZeroTime);
+        m_startSec = 0;
+    }
+    m_positionSlider->SetRange(m_startSec, m_endSec);
+    m_spanSec = static_cast<float>(m_endSec - m_startSec);
+}
+
+void MediaFrame::OnSetEndPos(wxCommandEvent&)
+{
+    SetBox(m_endText, m_positionText);
+    m_endSec = static_cast<int>(TimeTextToSeconds(m_positionText));
+    if (m_startSec >= m_endSec)
+    {
+        wxMessageBox(wxGetTranslation("Your end position cannot be lesser than\nor equal to your start position."),
+                     wxGetTranslation("Incorrect bounds..."), wxOK | wxICON_EXCLAMATION);
+        const wxString duration = m_fileList->GetItemText(m_selectedRow, 4);
+        SetBox(m_endText, duration);
+        m_endSec = static_cast<int>(TimeTextToSeconds(duration));
+    }
+    m_positionSlider->SetRange(m_startSec, m_endSec);
+    m_spanSec = static_cast<float>(m_endSec - m_startSec);
+}
+
+void MediaFrame::OnResetPositions(wxCommandEvent&)
+{
+    SetBox(m_startText, kZeroTime);
+    m_positionText = kZeroTime;
+    m_startSec = 0;
+    const wxString duration = m_fileList->GetItemText(m_selectedRow, 4);
+    SetBox(m_endText, duration);
+    m_endSec = static_cast<int>(TimeTextToSeconds(duration));
+    m_positionSlider->SetRange(m_startSec, m_endSec);
+    m_spanSec = static_cast<float>(m_endSec - m_startSec);
+    m_positionSlider->SetToolTip(m_positionText);
+    m_positionSlider->SetValue(0);
+}
+
+void MediaFrame::OnPlay(wxCommandEvent&)
+{
+    if (!wxFileExists(AppPaths::Installed(kMplayerTool)))
+    {
+        wxMessageBox(wxGetTranslation("MPlayer is being blocked or is missing. If this problem\npersists verify "
+                                      "it's not being blocked by your firewall\nor try reinstalling this "
+                                      "software."),
+                     wxGetTranslation("Error..."), wxOK | wxICON_ERROR);
+        return;
+    }
+    if (m_selectedRow < 0)
+        return;
+    // One preview at a time: a second Play replaces the first.
+    StopPreviewController();
+    m_selectedPath = m_fileList->GetItemText(m_selectedRow, 1);
+    if (m_previewHandle == 0)
+        m_previewHandle = m_previewPanel->NativeId();
+
+    MPlayer* controller = new MPlayer(this, m_selectedPath);
+    controller->SetRowId(RowIdOf(m_selectedRow));
+    m_player = controller;
+    if (!controller->Run(ID_PLAY, wxEmptyString))
+    {
+        controller->ShutDown();
+        return;
+    }
+    m_playButton->Enable(false);
+    m_addButton->Enable(false);
+    m_deleteButton->Enable(false);
+}
+
+void MediaFrame::OnStopPlayback(wxCommandEvent&)
+{
+    StopPreviewController();
+    m_playButton->Enable(true);
+    m_addButton->Enable(true);
+    m_deleteButton->Enable(true);
+}

@@ -1,0 +1,116 @@
+#include "runner/CommandLines.h"
+
+#include "app/AppPaths.h"
+#include "runner/FilterChain.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+
+const char* const kFfprobeTool = "conv/ffprobe";
+const char* const kFfmpegTool = "conv/ffmpeg";
+const char* const kMplayerTool = "mply/mplayer";
+const char* const kSubtitleFont = "mply/subfont.ttf";
+
+namespace
+{
+// A source path that could be read as an option or a protocol ("-x.mp4",
+// "http:x") is made absolute, so the tool can only take it for a file.
+wxString AsFileArgument(const wxString& path)
+{
+    wxFileName name(path);
+    if (!path.empty() && !name.IsAbsolute())
+        name.MakeAbsolute();
+    return path.empty() ? path : name.GetFullPath();
+}
+}
+
+ArgVector ProbeCommand(const wxString& path)
+{
+    ArgVector argv;
+    AppendArg(argv, AppPaths::Installed(kFfprobeTool));
+    AppendOptions(argv, wxGetTranslation("-loglevel error -show_format"));
+    AppendArg(argv, AsFileArgument(path), true);
+    return argv;
+}
+
+ArgVector PreviewCommand(unsigned long windowId, int startSec, const wxString& path)
+{
+    ArgVector argv;
+    AppendArg(argv, AppPaths::Installed(kMplayerTool));
+    AppendOptions(argv, "-msglevel all=5");
+    AppendArg(argv, "-wid");
+    AppendArg(argv, wxString::Format("%lu", windowId));
+    // X11 needs software zoom to fit the picture into the panel.
+    AppendOptions(argv, "-vo xv,x11 -zoom");
+    AppendArg(argv, "-ss");
+    AppendArg(argv, wxString::Format("%d", startSec));
+    AppendArg(argv, AsFileArgument(path), true);
+    return argv;
+}
+
+ArgVector WarmUpCommand()
+{
+    ArgVector argv;
+    AppendArg(argv, AppPaths::Installed(kMplayerTool));
+    return argv;
+}
+
+ArgVector ConversionCommand(const ConversionJob& job, const wxString& outputPath)
+{
+    ArgVector options;
+    AppendOptions(options, job.extraArgs);
+    AppendOptions(options, job.audioArgs);
+    AppendOptions(options, job.videoArgs);
+
+    ArgVector argv;
+    AppendArg(argv, AppPaths::Installed(kFfmpegTool));
+    AppendArg(argv, "-i");
+    AppendArg(argv, AsFileArgument(job.source), true);
+    for (Arg& a : JoinVideoFilters(options))
+        argv.push_back(std::move(a));
+    if (job.spanSec > 0)
+    {
+        AppendArg(argv, "-ss");
+        AppendArg(argv, wxString::FromCDouble(job.startSec, 6));
+        AppendArg(argv, "-t");
+        AppendArg(argv, wxString::FromCDouble(job.spanSec, 6));
+    }
+    AppendArg(argv, "-y");
+    AppendArg(argv, outputPath, true);
+    return argv;
+}
+
+ArgVector CropDetectCommand(const wxString& path, const wxString& picture)
+{
+    ArgVector argv;
+    AppendArg(argv, AppPaths::Installed(kFfmpegTool));
+    AppendArg(argv, "-i");
+    AppendArg(argv, AsFileArgument(path), true);
+    AppendArg(argv, "-vf");
+    AppendArg(argv, "select='isnan(prev_selected_t)+gte(t-prev_selected_t,1)',cropdetect=24:2:0", true);
+    AppendOptions(argv, "-ss 10 -t 1 -an -y");
+    AppendArg(argv, picture);
+    return argv;
+}
+
+wxString OutputPath(const wxString& folder, const wxString& name,
+                    const wxString& extension, int counter)
+{
+    if (counter <= 0)
+        return wxString::Format("%s/%s_Converted.%s", folder, name, extension);
+    return wxString::Format("%s/%s_%03d_Converted.%s", folder, name, counter, extension);
+}
+
+wxString ChooseOutputPath(const wxString& folder, const wxString& source,
+                          const wxString& extension, int* counter)
+{
+    const wxString name = wxFileName(source).GetName();
+    int n = 0;
+    wxString path = OutputPath(folder, name, extension, n);
+    while (wxFileName::Exists(path, wxFILE_EXISTS_ANY))
+        path = OutputPath(folder, name, extension, ++n);
+    if (counter)
+        *counter = n;
+    return path;
+}

@@ -1,0 +1,40 @@
+// The command lines of the four kinds of tool runs, as argument vectors.
+// Pure: no windows, only the job's values and the installation folder.
+#pragma once
+
+#include "runner/ArgVector.h"
+
+// Installed tools, relative to the installation folder.
+extern const char* const kFfprobeTool;
+extern const char* const kFfmpegTool;
+extern const char* const kMplayerTool;
+// The font handed to FFmpeg's drawtext, relative to the installation folder
+// (tools run with that folder as their working folder).
+extern const char* const kSubtitleFont;
+
+struct ConversionJob
+{
+    wxString source;     // full path of the file to convert
+    wxString folder;     // output folder
+    wxString extension;  // target extension, without the dot
+    wxString extraArgs;
+    wxString audioArgs;
+    wxString videoArgs;
+    int startSec = 0;
+    float spanSec = 0;   // 0: the whole file (no -ss and -t)
+};
+
+ArgVector ProbeCommand(const wxString& path);
+ArgVector PreviewCommand(unsigned long windowId, int startSec, const wxString& path);
+ArgVector WarmUpCommand();
+ArgVector ConversionCommand(const ConversionJob& job, const wxString& outputPath);
+ArgVector CropDetectCommand(const wxString& path, const wxString& picture);
+
+// "folder/name_Converted.ext", or with counter > 0 "folder/name_001_Converted.ext".
+wxString OutputPath(const wxString& folder, const wxString& name,
+                    const wxString& extension, int counter);
+
+// The first output name that no file (or folder) holds yet; *counter gets the
+// counter used (0 for the plain name).
+wxString ChooseOutputPath(const wxString& folder, const wxString& source,
+                          const wxString& extension, int* counter = nullptr);

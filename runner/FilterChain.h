@@ -1,0 +1,13 @@
+// FFmpeg accepts one video filter graph per output stream: a second -vf
+// silently replaces the first, and -vf together with -filter_complex is
+// refused. The option strings may hold several (a preset's setdar, a size
+// filter, embedded text, a crop, a logo overlay), so the conversion joins
+// them into one chain, in the order they stand.
+#pragma once
+
+#include "runner/ArgVector.h"
+
+// Every "-vf X" and "-filter_complex X" becomes one option at the place of
+// the first: -filter_complex when one of them was, -vf otherwise; the
+// filter texts are joined with ",". One filter or none: unchanged.
+ArgVector JoinVideoFilters(const ArgVector& args);

@@ -1,0 +1,44 @@
+// What the program reads in the tools' output: a fixed set of markers, each
+// with its effect. Pure text work, free of windows.
+#pragma once
+
+#include <wx/string.h>
+
+struct ErrorMarker
+{
+    const char* marker;     // found anywhere in an error-output line
+    const char* message;    // written in place of the file name
+    bool dashType;          // "File Type" becomes "   ----   "
+    bool dashDuration;      // "Duration" becomes "   ----"
+    bool removesOutput;     // the run's output file is removed
+};
+
+extern const ErrorMarker kErrorMarkers[];
+extern const size_t kErrorMarkerCount;
+extern const char* const kTypeDashes;     // "   ----   "
+extern const char* const kDurationDashes; // "   ----"
+
+// FFprobe: "format_name=mov,mp4,m4a" -> "mov,mp4,m4a" (cut at the first blank).
+bool ParseFormatName(const wxString& line, wxString* value);
+// FFprobe: "duration=125.760000" -> "125" (cut at the first ".").
+bool ParseDuration(const wxString& line, wxString* value);
+
+// MPlayer status line: the number after the first ":" in the text before
+// the first "V"; a video-only status line ("V:  12.3 ...") gives the number
+// after its "V:". Empty when the line holds no position.
+wxString PreviewPositionText(const wxString& line);
+// That text as whole seconds (0 when it holds no number).
+int PreviewPositionSeconds(const wxString& positionText);
+
+// FFmpeg progress: a line with "size= " gives the text between "time=" and
+// " bitrate". False for other lines.
+bool ParseProgressTime(const wxString& line, wxString* value);
+
+// The progress dialog's percentage of `seconds` within `span` (0 when the
+// span is not positive), and the bar value, which stays within 0..99.
+int ProgressPercent(float seconds, float span);
+int ProgressBarValue(int percent);
+
+// The last line of an error output that says something to a user: not a
+// progress line, not blank, not FFmpeg's closing "Conversion failed!".
+wxString LastMeaningfulLine(const wxString& errorTail);

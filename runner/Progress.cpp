@@ -1,0 +1,79 @@
+// The conversion progress dialog: opened by FFmpeg's first progress line,
+// updated by every later one, and the place where the user cancels.
+#include "mainwin/FileList.h"
+#include "mainwin/MediaFrame.h"
+#include "runner/MPlayer.h"
+#include "runner/MProcess.h"
+#include "runner/OutputRules.h"
+#include "runner/TimeText.h"
+
+#include <wx/filefn.h>
+
+namespace
+{
+int DialogWidth(const wxString& name)
+{
+    return name.length() <= 43 ? 350 : static_cast<int>(name.length()) * 7;
+}
+}
+
+void MProcess::UpdateProgress()
+{
+    MediaFrame* frame = m_frame.get();
+    if (!frame || m_progressGone)
+        return;
+    const long row = CurrentRow();
+    m_row = row;
+
+    if (!m_progressShown)
+    {
+        wxProgressDialog* dialog = new wxProgressDialog(
+            wxGetTranslation("Converting..."), wxEmptyString, 100, frame,
+            wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_SMOOTH | wxPD_REMAINING_TIME);
+        m_progress = dialog;
+        if (row >= 0)
+            frame->m_fileList->SetItem(row, 5, "converting", -1);
+        m_progressShown = true;
+        dialog->SetSize(DialogWidth(m_name), 180);
+        dialog->Show();
+    }
+    wxProgressDialog* dialog = m_progress.get();
+    if (!dialog)
+        return;
+    dialog->Centre(wxBOTH);
+
+    const float seconds = TimeToSeconds(m_value);
+    bool keepGoing;
+    if (static_cast<int>(seconds) < 1 || m_spanSec <= 0)
+    {
+        // Still skipping to the start position, or the length is unknown.
+        keepGoing = dialog->Update(0, wxGetTranslation(
+            "Calculating and skipping unecessary frames. Depending\non starting position and file "
+            "size this may take a bit... "));
+    }
+    else
+    {
+        const int percent = ProgressPercent(seconds, m_spanSec);
+        keepGoing = dialog->Update(
+            ProgressBarValue(percent),
+            wxString::Format(wxGetTranslation("Converting '%s'\n%d percent complete."), m_name, percent));
+    }
+
+    if (keepGoing)
+        return;
+
+    // The user pressed Cancel.
+    const wxString output = m_outputPath;
+    CloseProgress();
+    m_progressGone = true;
+    m_cancelRequested = true;
+    frame->CancelConversion();
+    const long current = CurrentRow();
+    if (current >= 0)
+    {
+        frame->m_fileList->SetItemState(current, 0, wxLIST_STATE_SELECTED);
+        frame->m_fileList->SetItemTextColour(current, RedText());
+    }
+    if (!output.empty() && wxFileExists(output))
+        wxRemoveFile(output);
+}
