@@ -26,7 +26,7 @@ public:
 
     const wxString& Tail() const { return m_tail; }
 
-    static const size_t kTailLimit = 4096;
+    static constexpr size_t kTailLimit = 4096;
 
 private:
     void Emit(std::vector<wxString>& lines);

@@ -1,0 +1,94 @@
+// Expectations for the dialogs the program shows, for use inside
+// wxTEST_DIALOG(...): a message box with its caption and text, a file or
+// folder chooser given a path, a text entry given a value.
+#pragma once
+
+#include "tests/support/TestHooks.h"
+
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+#include <wx/textdlg.h>
+
+class ExpectMessage : public wxModalExpectation
+{
+public:
+    ExpectMessage(const wxString& caption, const wxString& text, int answer = wxID_OK, long icon = 0)
+        : m_caption(caption), m_text(text), m_answer(answer), m_icon(icon)
+    {
+    }
+
+protected:
+    int Invoke(wxDialog* dialog) const override;
+    wxString GetDefaultDescription() const override
+    {
+        return "message box \"" + m_caption + "\": \"" + m_text + "\"";
+    }
+
+private:
+    wxString m_caption;
+    wxString m_text;
+    int m_answer;
+    long m_icon;
+};
+
+class ExpectFile : public wxModalExpectation
+{
+public:
+    explicit ExpectFile(const wxString& path, int answer = wxID_OK) : m_path(path), m_answer(answer) {}
+
+protected:
+    int Invoke(wxDialog* dialog) const override;
+    wxString GetDefaultDescription() const override { return "file chooser for " + m_path; }
+
+private:
+    wxString m_path;
+    int m_answer;
+};
+
+class ExpectFolder : public wxModalExpectation
+{
+public:
+    explicit ExpectFolder(const wxString& path, int answer = wxID_OK) : m_path(path), m_answer(answer) {}
+
+protected:
+    int Invoke(wxDialog* dialog) const override;
+    wxString GetDefaultDescription() const override { return "folder chooser for " + m_path; }
+
+private:
+    wxString m_path;
+    int m_answer;
+};
+
+class ExpectText : public wxModalExpectation
+{
+public:
+    explicit ExpectText(const wxString& value, int answer = wxID_OK) : m_value(value), m_answer(answer) {}
+
+protected:
+    int Invoke(wxDialog* dialog) const override;
+    wxString GetDefaultDescription() const override { return "text entry \"" + m_value + "\""; }
+
+private:
+    wxString m_value;
+    int m_answer;
+};
+
+// Any dialog with this title, answered with `answer`.
+class ExpectDialog : public wxModalExpectation
+{
+public:
+    explicit ExpectDialog(const wxString& title, int answer = wxID_OK) : m_title(title), m_answer(answer) {}
+
+protected:
+    int Invoke(wxDialog* dialog) const override
+    {
+        EXPECT_EQ(m_title, dialog->GetTitle());
+        return m_answer;
+    }
+    wxString GetDefaultDescription() const override { return "dialog \"" + m_title + "\""; }
+
+private:
+    wxString m_title;
+    int m_answer;
+};

@@ -1,0 +1,65 @@
+// Runs the GUI tests inside the toolkit's real main loop. Test discovery
+// (--gtest_list_tests) is answered before the toolkit starts, so it works
+// without a display.
+#include "app/GtkLook.h"
+#include "app/MediaApp.h"
+#include "tests/support/TestHooks.h"
+
+#include <gdk/gdk.h>
+#include <wx/image.h>
+
+
+namespace
+{
+int g_result = 1;
+
+// A dialog shown outside any expectation fails the test and is cancelled.
+class UnexpectedDialogHook : public wxModalDialogHook
+{
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        ADD_FAILURE() << "unexpected dialog: " << dialog->GetTitle().utf8_str().data();
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+class TestApp : public mediaApp
+{
+public:
+    bool OnInit() override
+    {
+        wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
+                              const wxString& msg) {
+            ADD_FAILURE_AT(file.utf8_str().data(), line)
+                << "wx assertion in " << func.utf8_str().data() << ": " << cond.utf8_str().data() << " "
+                << msg.utf8_str().data();
+        });
+        wxImage::AddHandler(new wxPNGHandler);
+        ApplyCompactLook();
+        SetExitOnFrameDelete(false);
+        m_hook.Register();
+        CallAfter([this] {
+            g_result = RUN_ALL_TESTS();
+            ExitMainLoop();
+        });
+        return true;
+    }
+
+private:
+    UnexpectedDialogHook m_hook;
+};
+}
+
+wxIMPLEMENT_APP_NO_MAIN(TestApp);
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    if (testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
+    gdk_set_allowed_backends("x11");
+    wxEntry(argc, argv);
+    return g_result;
+}

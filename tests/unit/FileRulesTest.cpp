@@ -1,0 +1,62 @@
+#include "mainwin/FileList.h"
+#include "mainwin/Presets.h"
+
+#include <gtest/gtest.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+
+#include <cstdlib>
+
+TEST(FileRules, AcceptedExtensions)
+{
+    EXPECT_EQ(27u, kAcceptedExtensionCount);
+    for (const char* ok : {"/a/clip.MP4", "/a/b.c/clip.mkv", "x.rmvb", "y.3g2", "z.WMA"})
+        EXPECT_TRUE(HasAcceptedExtension(ok)) << ok;
+    for (const char* no : {"/a/clip.mpeg", "clip.webm", "/a.avi/noext", "clip.mp4.txt"})
+        EXPECT_FALSE(HasAcceptedExtension(no)) << no;
+}
+
+TEST(FileRules, SizeTexts)
+{
+    char pattern[] = "/tmp/tarnwick-sizes-XXXXXX";
+    const wxString dir = mkdtemp(pattern);
+    const struct
+    {
+        size_t bytes;
+        const char* text;
+    } cases[] = {{0, "unavailable"}, {1023, "1023 B"}, {1024, "1.0 KB"}, {1536, "1.5 KB"}, {1048576, "1.0 MB"}};
+    for (const auto& c : cases)
+    {
+        const wxString path = dir + wxString::Format("/f%zu", c.bytes);
+        wxFFile file(path, "w");
+        std::string bytes(c.bytes, 'a');
+        file.Write(bytes.data(), bytes.size());
+        file.Close();
+        EXPECT_EQ(c.text, SizeText(path)) << c.bytes;
+    }
+    EXPECT_EQ("unavailable", SizeText(dir + "/missing"));
+    EXPECT_EQ("unavailable", SizeText(""));
+    wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
+}
+
+TEST(FileRules, FolderDisplay)
+{
+    const wxString exact(55, 'a');
+    EXPECT_EQ(exact, FolderDisplay(exact));
+    const wxString longer = wxString(30, 'b') + "-middle-" + wxString(25, 'e') + "x";
+    const wxString shown = FolderDisplay(longer);
+    EXPECT_EQ(58u, shown.length());
+    EXPECT_EQ(longer.Left(30) + "..." + longer.Right(25), shown);
+    EXPECT_EQ("not chosen", FolderDisplay("not chosen"));
+}
+
+TEST(Presets, TheThirteenFormats)
+{
+    ASSERT_EQ(13, kPresetCount);
+    for (int id = 2004; id <= 2016; ++id)
+        EXPECT_NE(nullptr, FindPreset(id)) << id;
+    EXPECT_EQ(nullptr, FindPreset(2017));
+    EXPECT_STREQ("ogg", FindPreset(2016)->extension);
+    EXPECT_STREQ("-qscale:a 1  -ac 2", FindPreset(2016)->extraArgs);
+    EXPECT_STREQ(" (Xvid/DivX) - Default Setting", FindPreset(2009)->labelSuffix);
+}
