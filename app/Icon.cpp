@@ -3,6 +3,9 @@
 #include "app/AppPaths.h"
 
 #include <wx/bitmap.h>
+#include <wx/image.h>
+
+#include <cstring>
 #include <wx/filefn.h>
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -14,6 +17,17 @@ wxBitmap LoadPicture(const wxString& relative)
         return wxBitmap();
     wxLogNull quiet; // a damaged picture leaves the control without one
     return wxBitmap(path, wxBITMAP_TYPE_PNG);
+}
+
+wxBitmap LoadPicture(const wxString& relative, const wxSize& fallback)
+{
+    wxBitmap picture = LoadPicture(relative);
+    if (picture.IsOk())
+        return picture;
+    wxImage empty(fallback.x, fallback.y);
+    empty.InitAlpha();
+    memset(empty.GetAlpha(), 0, static_cast<size_t>(fallback.x) * fallback.y);
+    return wxBitmap(empty);
 }
 
 wxIcon ProgramIcon()

@@ -44,7 +44,7 @@ AboutDialog::AboutDialog(wxWindow* parent)
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxCLIP_CHILDREN, wxEmptyString)
 {
     SetIcon(ProgramIcon());
-    wxStaticBitmap* picture = new wxStaticBitmap(this, wxID_ANY, LoadPicture("images/about3_0.png"));
+    wxStaticBitmap* picture = new wxStaticBitmap(this, wxID_ANY, LoadPicture("images/about3_0.png", wxSize(440, 190)));
     wxNotebook* pages = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxSize(440, 180), wxNB_TOP);
 
     struct Page

@@ -39,12 +39,16 @@ void MediaFrame::AddFile(const wxString& path, int runMode)
 
     m_player = new MPlayer(this, m_workText);
     m_player->SetRowId(rowId);
+    MPlayer* probe = m_player;
     if (wxFileExists(AppPaths::Installed(kFfprobeTool)))
     {
-        m_player->Run(runMode, wxEmptyString);
+        // A probe that could not start is over at once.
+        if (!probe->Run(runMode, wxEmptyString))
+            probe->ShutDown();
     }
     else
     {
+        probe->ShutDown();
         wxMessageBox(wxGetTranslation("FFprobe is being blocked or is missing. If this problem\npersists verify "
                                       "it's not being blocked by your firewall\nor try reinstalling this "
                                       "software."),

@@ -76,16 +76,16 @@ void MediaFrame::BuildMenus()
 
 void MediaFrame::BuildControls()
 {
-    m_idleBitmap = LoadPicture("images/rec.png");
-    m_busyBitmap = LoadPicture("images/rec2.png");
-    m_playDisabledBitmap = LoadPicture("images/disPlay.png");
-    m_stopPlayDisabledBitmap = LoadPicture("images/disStop.png");
-    m_convertDisabledBitmap = LoadPicture("images/disConvert.png");
-    m_advancedDisabledBitmap = LoadPicture("images/disConfig.png");
+    m_idleBitmap = LoadPicture("images/rec.png", wxSize(32, 32));
+    m_busyBitmap = LoadPicture("images/rec2.png", wxSize(32, 32));
+    m_playDisabledBitmap = LoadPicture("images/disPlay.png", wxSize(32, 32));
+    m_stopPlayDisabledBitmap = LoadPicture("images/disStop.png", wxSize(32, 32));
+    m_convertDisabledBitmap = LoadPicture("images/disConvert.png", wxSize(32, 32));
+    m_advancedDisabledBitmap = LoadPicture("images/disConfig.png", wxSize(32, 32));
 
     for (const PictureButton& b : kPictureButtons)
     {
-        wxBitmapButton* button = new wxBitmapButton(this, b.id, LoadPicture(b.picture), wxDefaultPosition,
+        wxBitmapButton* button = new wxBitmapButton(this, b.id, LoadPicture(b.picture, wxSize(32, 32)), wxDefaultPosition,
                                                     wxDefaultSize, wxBU_AUTODRAW);
         if (b.tooltip)
             button->SetToolTip(wxGetTranslation(b.tooltip));
@@ -144,8 +144,8 @@ void MediaFrame::BuildControls()
     m_dropTarget = new DropFile(this);
     m_fileList->SetDropTarget(m_dropTarget);
     wxImageList* pictures = new wxImageList(16, 16, true);
-    pictures->Add(LoadPicture("images/error.png"));
-    pictures->Add(LoadPicture("images/ok.png"));
+    pictures->Add(LoadPicture("images/error.png", wxSize(16, 16)));
+    pictures->Add(LoadPicture("images/ok.png", wxSize(16, 16)));
     m_fileList->AssignImageList(pictures, wxIMAGE_LIST_SMALL);
     m_fileList->InsertColumns();
 

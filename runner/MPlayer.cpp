@@ -1,9 +1,9 @@
 #include "runner/MPlayer.h"
 
-#include "app/AppPaths.h"
 #include "app/Icon.h"
 #include "mainwin/Ids.h"
 #include "mainwin/MediaFrame.h"
+#include "runner/Execute.h"
 #include "runner/MProcess.h"
 
 #include <wx/msgdlg.h>
@@ -73,20 +73,7 @@ bool MPlayer::Launch(const ArgVector& argv, long* pid, const char* toolName)
 {
     m_commandLine = RenderCommand(argv);
 
-    std::vector<wxString> words;
-    for (const Arg& a : argv)
-        words.push_back(a.text);
-    std::vector<const wchar_t*> raw;
-    for (const wxString& w : words)
-        raw.push_back(w.wc_str());
-    raw.push_back(nullptr);
-
-    // Tools run in the installation folder, where the font of the text
-    // filter is found by its relative name.
-    wxExecuteEnv env;
-    env.cwd = AppPaths::InstallDir();
-
-    const long started = wxExecute(raw.data(), wxEXEC_ASYNC, m_process, &env);
+    const long started = ExecuteTool(argv, wxEXEC_ASYNC, m_process);
     if (pid)
         *pid = started;
     if (started == 0)

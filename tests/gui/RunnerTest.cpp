@@ -45,13 +45,14 @@ TEST_F(Probe, MarksMissingAndCorruptFiles)
 
 TEST_F(Probe, UnknownDurationReadsZero)
 {
-    // A raw MP3 stream without a header that tells its length still plays;
-    // a piped WAV has no duration at all.
+    // Matroska written to a pipe carries no duration: FFprobe says N/A.
     TempFolder dir("probe");
-    const wxString wav = dir.Path("piped.wav");
-    RunProgram({"sh", "-c",
-                "ffmpeg -v error -f lavfi -i sine=duration=2 -f wav - | cat > '" + std::string(wav.utf8_str()) + "'"});
-    const long row = AddClip(wav);
+    const wxString mka = dir.Path("piped.mka");
+    RunProgram({"sh", "-c", "ffmpeg -v error -f lavfi -i sine=duration=2 -f matroska - | cat > '" +
+                                std::string(mka.utf8_str()) + "'"});
+    const long row = AddClip(mka);
+    EXPECT_EQ("matroska,webm", Cell(row, 3));
+    EXPECT_EQ("0h 0m 0s", Cell(row, 4));
     EXPECT_EQ("ready", Cell(row, 5));
 }
 

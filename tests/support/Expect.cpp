@@ -2,6 +2,8 @@
 
 #include "tests/support/Gui.h"
 
+#include <gtk/gtk.h>
+
 int ExpectMessage::Invoke(wxDialog* dialog) const
 {
     wxMessageDialog* box = dynamic_cast<wxMessageDialog*>(dialog);
@@ -38,8 +40,18 @@ int ExpectFolder::Invoke(wxDialog* dialog) const
         return wxID_NONE;
     if (m_answer == wxID_OK)
     {
+        // GTK selects the folder asynchronously; once it has, accept the
+        // chooser the way its Open button does.
         chooser->SetPath(m_path);
-        WaitFor([&] { return chooser->GetPath() == m_path; }, 3000);
+        GtkFileChooser* gtkChooser = GTK_FILE_CHOOSER(chooser->GetHandle());
+        auto selected = [&] {
+            gchar* name = gtk_file_chooser_get_filename(gtkChooser);
+            const wxString path = name ? wxString::FromUTF8(name) : wxString();
+            g_free(name);
+            return path;
+        };
+        WaitFor([&] { return selected() == m_path; }, 3000);
+        chooser->GTKOnAccept();
         EXPECT_EQ(m_path, chooser->GetPath());
     }
     return m_answer;

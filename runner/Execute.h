@@ -1,0 +1,13 @@
+// Starts a tool with an argument vector (never through a shell), in the
+// installation folder, where the tools find the files named relative to it.
+#pragma once
+
+#include "runner/ArgVector.h"
+
+#include <wx/process.h>
+#include <wx/utils.h>
+
+// wxExecute in its argv form; returns what wxExecute returns (the process id
+// of an asynchronous run, 0 when it could not start; the exit status of a
+// synchronous one, -1 when it could not start).
+long ExecuteTool(const ArgVector& argv, int flags, wxProcess* process);
