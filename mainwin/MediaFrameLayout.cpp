@@ -128,6 +128,12 @@ void MediaFrame::BuildControls()
     m_setEndButton->Enable(false);
     m_resetButton->Enable(false);
 
+    // The trim row has fixed sizes; a smaller font keeps its texts whole.
+    const wxFont small = GetFont().Smaller();
+    for (wxWindow* w : std::initializer_list<wxWindow*>{m_setStartButton, m_setEndButton, m_resetButton,
+                                                        m_startText, m_endText})
+        w->SetFont(small);
+
     m_playButton->SetBitmapDisabled(m_playDisabledBitmap);
     m_stopPlayButton->SetBitmapDisabled(m_stopPlayDisabledBitmap);
     m_convertButton->SetBitmapDisabled(m_convertDisabledBitmap);
