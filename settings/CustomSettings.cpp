@@ -1,0 +1,284 @@
+#include "settings/CustomSettings.h"
+
+#include "app/Icon.h"
+#include "mainwin/FileList.h"
+#include "mainwin/MediaFrame.h"
+#include "settings/ChoicePieces.h"
+#include "settings/CodecRules.h"
+
+#include <wx/arrstr.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+
+wxBEGIN_EVENT_TABLE(CustomSettings, wxDialog)
+    EVT_COMBOBOX(ID_VIDEO_CODEC, CustomSettings::OnVideoCodec)
+    EVT_COMBOBOX(ID_VIDEO_SIZE, CustomSettings::OnVideoSize)
+    EVT_COMBOBOX(ID_VIDEO_QUALITY, CustomSettings::OnVideoQuality)
+    EVT_COMBOBOX(ID_AUDIO_QUALITY, CustomSettings::OnAudioQuality)
+    EVT_COMBOBOX(ID_AUDIO_CODEC, CustomSettings::OnAudioCodec)
+    EVT_COMBOBOX(ID_CHANNELS, CustomSettings::OnChannels)
+    EVT_COMBOBOX(ID_ASPECT, CustomSettings::OnAspect)
+    EVT_CHECKBOX(ID_REMOVE_BORDER, CustomSettings::OnRemoveBorder)
+    EVT_CHECKBOX(ID_EMBED_LOGO, CustomSettings::OnEmbedLogo)
+    EVT_CHECKBOX(ID_EMBED_TEXT, CustomSettings::OnEmbedText)
+wxEND_EVENT_TABLE()
+
+namespace
+{
+wxString T(const char* text)
+{
+    return wxGetTranslation(text);
+}
+
+wxArrayString Items(std::initializer_list<const char*> labels)
+{
+    wxArrayString items;
+    for (const char* label : labels)
+        items.Add(T(label));
+    return items;
+}
+
+wxComboBox* MakeCombo(wxWindow* parent, int id, const wxArrayString& items)
+{
+    return new wxComboBox(parent, id, items[0], wxDefaultPosition, wxDefaultSize, items,
+                          wxCB_DROPDOWN | wxCB_READONLY);
+}
+}
+
+CustomSettings::CustomSettings(MediaFrame* frame)
+{
+    Create(frame, wxID_ANY, T("Conversion settings for: ") + frame->m_fileList->GetItemText(frame->m_selectedRow, 1).AfterLast('/'),
+           wxDefaultPosition, wxSize(540, 260), wxDEFAULT_DIALOG_STYLE);
+    m_frame = frame;
+    const wxBitmap background = LoadPicture("images/bg.png");
+    SetIcon(ProgramIcon());
+    Centre(wxBOTH);
+    ApplyDefaults();
+    m_process = new wxProcess(nullptr, wxID_ANY);
+    m_process->Redirect();
+
+    BuildControls();
+    BuildLayout();
+    SetBackgroundBitmap(background);
+
+    DisableAudioOptions();
+    DisableVideoOptions();
+}
+
+void CustomSettings::BuildControls()
+{
+    wxArrayString videoCodecs;
+    for (size_t i = 0; i < kVideoCodecCount; ++i)
+        videoCodecs.Add(T(kVideoCodecs[i].label));
+    wxArrayString audioCodecs;
+    for (size_t i = 0; i < kAudioCodecCount; ++i)
+        audioCodecs.Add(T(kAudioCodecs[i].label));
+
+    m_videoCodecCombo = MakeCombo(this, ID_VIDEO_CODEC, videoCodecs);
+    m_videoSizeCombo = MakeCombo(
+        this, ID_VIDEO_SIZE,
+        Items({"Same Size", "160x120", "320x240", "640x480", "800x600", "1024x768", "2x Original Size"}));
+    m_aspectCombo = MakeCombo(this, ID_ASPECT, Items({"Aspect (As-Is)", "16:9", "4:3"}));
+    m_videoQualityCombo = MakeCombo(this, ID_VIDEO_QUALITY, Items({"Preserve Quality", "Medium", "Low"}));
+    m_embedTextCheck = new wxCheckBox(this, ID_EMBED_TEXT, T("Embed Text"), wxDefaultPosition, wxDefaultSize,
+                                      wxALIGN_RIGHT);
+    m_embedLogoCheck = new wxCheckBox(this, ID_EMBED_LOGO, T("Embed  Logo"), wxDefaultPosition, wxDefaultSize,
+                                      wxALIGN_RIGHT);
+    m_removeBorderCheck = new wxCheckBox(this, ID_REMOVE_BORDER, T("Remove Border"), wxDefaultPosition,
+                                         wxDefaultSize, wxALIGN_RIGHT);
+    m_audioCodecCombo = MakeCombo(this, ID_AUDIO_CODEC, audioCodecs);
+    m_channelsCombo = MakeCombo(this, ID_CHANNELS, Items({"Channels", "2 (stereo)", "1 (mono)"}));
+    m_audioQualityCombo = MakeCombo(this, ID_AUDIO_QUALITY, Items({"Preserve Quality", "Medium", "Low"}));
+}
+
+void CustomSettings::BuildLayout()
+{
+    wxStaticBoxSizer* videoBox = new wxStaticBoxSizer(wxVERTICAL, this, T("Video Stream Settings"));
+    wxBoxSizer* videoRow = new wxBoxSizer(wxHORIZONTAL);
+    videoRow->Add(m_videoCodecCombo, 0);
+    videoRow->Add(m_videoSizeCombo, 0, wxLEFT, 10);
+    videoRow->Add(m_aspectCombo, 0, wxLEFT, 10);
+    videoRow->Add(m_videoQualityCombo, 0, wxLEFT, 10);
+    videoBox->Add(videoRow, 0, wxBOTTOM, 10);
+    wxBoxSizer* filterRow = new wxBoxSizer(wxHORIZONTAL);
+    filterRow->Add(m_embedTextCheck, 0, wxTOP, 7);
+    filterRow->Add(m_embedLogoCheck, 0, wxTOP | wxLEFT, 7);
+    filterRow->Add(m_removeBorderCheck, 0, wxTOP | wxLEFT, 7);
+    videoBox->Add(filterRow, 0, wxBOTTOM, 5);
+
+    wxStaticBoxSizer* audioBox = new wxStaticBoxSizer(wxHORIZONTAL, this, T("Audio Stream Settings"));
+    audioBox->Add(m_audioCodecCombo, 0, wxRIGHT, 10);
+    audioBox->Add(m_channelsCombo, 0, wxRIGHT, 10);
+    audioBox->Add(m_audioQualityCombo, 0, wxRIGHT, 170);
+
+    wxBoxSizer* buttonRow = new wxBoxSizer(wxHORIZONTAL);
+    buttonRow->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL | wxCANCEL_DEFAULT), 0);
+
+    wxBoxSizer* main = new wxBoxSizer(wxVERTICAL);
+    main->Add(videoBox, 0, wxALL, 10);
+    main->Add(audioBox, 0, wxALL, 10);
+    main->Add(buttonRow, 0, wxALIGN_CENTER_HORIZONTAL | wxTOP, 25);
+    // Not fitted: the dialog keeps its fixed size.
+    SetSizer(main, true);
+    Layout();
+}
+
+CustomSettings::~CustomSettings()
+{
+    SettingsPieces pieces;
+    pieces.logo = m_embedLogoCheck->IsChecked() ? m_logoArgs : wxString();
+    pieces.size = m_sizeArgs;
+    pieces.aspect = m_aspectArgs;
+    pieces.videoQuality = m_videoQualityArgs;
+    pieces.audioQuality = m_audioQualityArgs;
+    pieces.text = m_embedTextCheck->IsChecked() ? BuildTextFilter() : wxString();
+    pieces.crop = m_cropArgs;
+    pieces.channels = m_channelArgs;
+    if (!m_embedLogoCheck->IsChecked())
+        m_logoArgs.clear();
+    m_workText = AssembleExtraArgs(pieces, m_videoCodecCombo->GetValue() == T(kNoVideo),
+                                   m_audioCodecCombo->GetValue() == T(kNoAudio));
+    m_frame->m_extraArgs = m_workText;
+    delete m_process;
+}
+
+wxString CustomSettings::SelectedPath() const
+{
+    return m_frame->m_fileList->GetItemText(m_frame->m_selectedRow, 1);
+}
+
+wxString CustomSettings::SelectedExtension() const
+{
+    return ExtensionOf(SelectedPath());
+}
+
+void CustomSettings::SetFormatLabel(const wxString& label)
+{
+    m_workText = label;
+    m_frame->m_formatText->Clear();
+    m_frame->m_formatText->AppendText(label);
+}
+
+void CustomSettings::ApplyDefaults()
+{
+    m_frame->m_audioArgs = T("-c:a copy");
+    m_frame->m_videoArgs = T("-c:v copy");
+    m_frame->m_extraArgs.clear();
+    SetFormatLabel(SelectedExtension() + T(kCustomSuffix));
+    m_scrollText = false;
+    m_sizeArgs.clear();
+    m_aspectArgs.clear();
+    m_videoQualityArgs = T(" -q:v 1");
+    m_logoArgs.clear();
+    m_cropArgs.clear();
+    m_audioQualityArgs = T(" -q:a 1");
+    m_channelArgs = T(" -ac 2");
+}
+
+void CustomSettings::EnableVideoOptions()
+{
+    for (wxWindow* w : std::initializer_list<wxWindow*>{m_videoSizeCombo, m_aspectCombo, m_videoQualityCombo,
+                                                        m_embedTextCheck, m_embedLogoCheck, m_removeBorderCheck})
+        w->Enable(true);
+}
+
+void CustomSettings::DisableVideoOptions()
+{
+    for (wxWindow* w : std::initializer_list<wxWindow*>{m_videoSizeCombo, m_aspectCombo, m_videoQualityCombo,
+                                                        m_embedTextCheck, m_embedLogoCheck, m_removeBorderCheck})
+        w->Enable(false);
+}
+
+void CustomSettings::EnableAudioOptions()
+{
+    m_channelsCombo->Enable(true);
+    m_audioQualityCombo->Enable(true);
+}
+
+void CustomSettings::DisableAudioOptions()
+{
+    m_channelsCombo->Enable(false);
+    m_audioQualityCombo->Enable(false);
+}
+
+void CustomSettings::OnVideoCodec(wxCommandEvent&)
+{
+    m_workText = m_videoCodecCombo->GetValue();
+    const wxString audio = m_audioCodecCombo->GetValue();
+    bool yes = false;
+    if (AsksThreeGpQuestion(m_workText, audio))
+    {
+        const Notice question = ThreeGpQuestion();
+        yes = wxMessageBox(question.text, question.caption, question.style) == wxYES;
+    }
+    const VideoOutcome outcome = DecideVideoCodec(m_workText, audio, SelectedExtension(), yes);
+
+    if (outcome.enableVideoOptions)
+        EnableVideoOptions();
+    else
+        DisableVideoOptions();
+    if (outcome.audioSelection >= 0)
+        m_audioCodecCombo->SetSelection(outcome.audioSelection);
+    if (outcome.disableAudioOptions)
+        DisableAudioOptions();
+    if (outcome.audioArgs)
+        m_frame->m_audioArgs = *outcome.audioArgs;
+    if (outcome.videoArgs)
+        m_frame->m_videoArgs = *outcome.videoArgs;
+    if (outcome.refused)
+    {
+        m_videoCodecCombo->SetSelection(kSameCodecIndex);
+        DisableVideoOptions();
+    }
+    if (outcome.notice)
+        wxMessageBox(outcome.notice->text, outcome.notice->caption, outcome.notice->style);
+    SetFormatLabel(outcome.label);
+}
+
+void CustomSettings::OnAudioCodec(wxCommandEvent&)
+{
+    m_workText = m_audioCodecCombo->GetValue();
+    const AudioOutcome outcome = DecideAudioCodec(m_workText, m_videoCodecCombo->GetValue(), SelectedExtension());
+
+    if (outcome.enableAudioOptions)
+        EnableAudioOptions();
+    else
+        DisableAudioOptions();
+    m_audioQualityCombo->Enable(outcome.enableAudioQuality);
+    if (outcome.audioArgs)
+        m_frame->m_audioArgs = *outcome.audioArgs;
+    if (outcome.audioSelection >= 0)
+        m_audioCodecCombo->SetSelection(outcome.audioSelection);
+    if (outcome.disableAudioOptions)
+        DisableAudioOptions();
+    if (outcome.notice)
+        wxMessageBox(outcome.notice->text, outcome.notice->caption, outcome.notice->style);
+    if (outcome.label)
+        SetFormatLabel(*outcome.label);
+}
+
+void CustomSettings::OnVideoSize(wxCommandEvent&)
+{
+    m_sizeArgs = SizePiece(m_videoSizeCombo->GetValue());
+}
+
+void CustomSettings::OnVideoQuality(wxCommandEvent&)
+{
+    m_videoQualityArgs = VideoQualityPiece(m_videoQualityCombo->GetValue());
+}
+
+void CustomSettings::OnAudioQuality(wxCommandEvent&)
+{
+    m_audioQualityArgs = AudioQualityPiece(m_audioQualityCombo->GetValue());
+}
+
+void CustomSettings::OnChannels(wxCommandEvent&)
+{
+    m_channelArgs = ChannelPiece(m_channelsCombo->GetValue());
+}
+
+void CustomSettings::OnAspect(wxCommandEvent&)
+{
+    m_aspectArgs = AspectPiece(m_aspectCombo->GetValue());
+}

@@ -1,0 +1,104 @@
+#include "settings/QualityRewrite.h"
+
+#include "mainwin/FileList.h"
+
+#include <wx/intl.h>
+
+namespace
+{
+// For one codec: the option it rewrites and what the three generic levels
+// (1 best, 15 medium, 30 low) become.
+struct QualityRow
+{
+    const char* codecArgs;
+    const char* option;
+    const char* best;
+    const char* medium;
+    const char* low;
+};
+
+const QualityRow kVideoQuality[] = {
+    {"-c:v libx264", "-q:v", " -crf 10", " -crf 25", " -crf 40"},
+    {"-c:v libvpx", "-q:v", " -crf 4", " -crf 35", " -crf 60"},
+    {"-c:v libtheora", "-q:v", " -flags:v qscale -global_quality:v \"10*QP2LAMBDA\"",
+     " -flags:v qscale -global_quality:v \"6*QP2LAMBDA\"", " -flags:v qscale -global_quality:v \"2*QP2LAMBDA\""},
+};
+
+const QualityRow kAudioQuality[] = {
+    {"-c:a aac -strict -2", "-q:a", " -q:a 600", " -q:a 400", " -q:a 200"},
+    {"-c:a libvorbis", "-q:a", " -q:a 10", " -q:a 5", " -q:a 1"},
+    {"-c:a libmp3lame", "-q:a", " -q:a 0", " -q:a 4", " -q:a 9"},
+};
+
+wxString T(const char* text)
+{
+    return wxGetTranslation(text);
+}
+
+template <size_t N>
+wxString Rewrite(const wxString& extra, const wxString& codecArgs, const QualityRow (&table)[N])
+{
+    for (const QualityRow& row : table)
+    {
+        if (codecArgs != T(row.codecArgs))
+            continue;
+        const wxString option = T(row.option);
+        wxString out = extra;
+        // "-q:v 1" is looked for with its blank, so that "-q:v 15" does not
+        // count as level 1; an option that ends the string has no blank and
+        // stays as it is.
+        if (out.Contains(option + " 1 "))
+            out.Replace(option + " 1", T(row.best));
+        else if (out.Contains(option + " 15"))
+            out.Replace(option + " 15", T(row.medium));
+        else if (out.Contains(option + " 30"))
+            out.Replace(option + " 30", T(row.low));
+        return out;
+    }
+    return extra;
+}
+}
+
+wxString ContainerOfLabel(const wxString& label)
+{
+    return label.Left(3);
+}
+
+wxString ExtensionFromLabel(const wxString& label, const wxString& sourcePath)
+{
+    if (label.Contains(T("Same Audio Codec")))
+        return ExtensionOf(sourcePath);
+    if (label == T("not chosen"))
+        return T("not chosen");
+    return ContainerOfLabel(label);
+}
+
+wxString RewriteVideoQuality(const wxString& extra, const wxString& videoArgs)
+{
+    return Rewrite(extra, videoArgs, kVideoQuality);
+}
+
+wxString RewriteAudioQuality(const wxString& extra, const wxString& audioArgs)
+{
+    return Rewrite(extra, audioArgs, kAudioQuality);
+}
+
+bool NeedsFlvSampleRate(const wxString& label, const wxString& extra)
+{
+    return ContainerOfLabel(label) == "flv" && extra.Contains("-q:a 0 ");
+}
+
+bool NeedsThreeGpAudioQuestion(const wxString& label, const wxString& audioArgs)
+{
+    return ContainerOfLabel(label) == "3gp" && audioArgs != T("-c:a aac -strict -2") && audioArgs != T("-an");
+}
+
+bool FiltersOnCopiedVideo(const wxString& videoArgs, const wxString& extra)
+{
+    return videoArgs == T("-c:v copy") && (extra.Contains("-vf") || extra.Contains("-filter_complex"));
+}
+
+bool ChannelsOnCopiedAudio(const wxString& audioArgs, const wxString& extra)
+{
+    return audioArgs == T("-c:a copy") && extra.Contains("-ac 1");
+}

@@ -1,0 +1,194 @@
+// The three video filters of the settings dialog: embedded text, embedded
+// logo and border removal. While one is checked the other two are disabled.
+#include "settings/CustomSettings.h"
+
+#include "app/AppPaths.h"
+#include "mainwin/MediaFrame.h"
+#include "runner/CommandLines.h"
+#include "settings/CropValue.h"
+#include "settings/TextFilter.h"
+
+#include <wx/filedlg.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/textdlg.h>
+#include <wx/txtstrm.h>
+#include <wx/utils.h>
+
+#include <vector>
+
+namespace
+{
+wxString T(const char* text)
+{
+    return wxGetTranslation(text);
+}
+
+// A logo may come in any common picture format; the program itself only
+// registers PNG.
+void EnsurePictureFormats()
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
+        wxImage::AddHandler(new wxJPEGHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_BMP))
+        wxImage::AddHandler(new wxBMPHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_GIF))
+        wxImage::AddHandler(new wxGIFHandler);
+}
+
+// The chosen picture scaled to 48 x 48 in the run's temporary folder, saved
+// in the format its extension names; empty when that fails.
+wxString MakeLogoPicture(const wxString& chosen)
+{
+    if (chosen.empty())
+        return wxString();
+    EnsurePictureFormats();
+    wxLogNull quiet; // the failure is reported by our own message
+    wxImage picture;
+    if (!picture.LoadFile(chosen))
+        return wxString();
+    picture.Rescale(48, 48, wxIMAGE_QUALITY_HIGH);
+    wxString extension = wxFileName(chosen).GetExt();
+    if (extension.empty())
+        extension = "png";
+    const wxString saved = AppPaths::TempFile(T("~tempImage.") + extension);
+    if (!picture.SaveFile(saved))
+        return wxString();
+    return saved;
+}
+}
+
+void CustomSettings::OnEmbedText(wxCommandEvent&)
+{
+    if (!m_embedTextCheck->IsChecked())
+    {
+        m_embedLogoCheck->Enable(true);
+        m_removeBorderCheck->Enable(true);
+        return;
+    }
+    m_scrollText = false;
+    m_embedText.clear();
+    m_embedLogoCheck->Enable(false);
+    m_removeBorderCheck->Enable(false);
+    m_embedText = wxGetTextFromUser(T("Enter text to embed..."), T("Entry required..."), wxString(), this,
+                                    wxDefaultCoord, wxDefaultCoord, true);
+    if (!m_embedText.empty())
+    {
+        m_scrollText = wxMessageBox(T("Would you like the text to be scrolled ?"), T("Scroll Text ?"),
+                                    wxYES_NO | wxICON_INFORMATION) == wxYES;
+        return;
+    }
+    m_embedTextCheck->SetValue(false);
+    m_embedLogoCheck->Enable(true);
+    m_removeBorderCheck->Enable(true);
+}
+
+wxString CustomSettings::BuildTextFilter() const
+{
+    if (m_embedText.empty())
+        return wxString();
+    return TextFilterOption(m_embedText, m_scrollText);
+}
+
+void CustomSettings::OnEmbedLogo(wxCommandEvent&)
+{
+    m_logoArgs.clear();
+    if (!m_embedLogoCheck->IsChecked())
+    {
+        m_embedTextCheck->Enable(true);
+        m_removeBorderCheck->Enable(true);
+        return;
+    }
+    m_embedTextCheck->Enable(false);
+    m_removeBorderCheck->Enable(false);
+    const wxString chosen = wxFileSelector(T("Select an image to embed..."), wxString(), wxString(), wxString(),
+                                           T("*.png"), wxFD_OPEN, nullptr);
+    const wxString saved = MakeLogoPicture(chosen);
+    if (!saved.empty())
+    {
+        m_logoArgs = wxString::Format(
+            T("-i \"%s\" -filter_complex \"overlay=main_w-overlay_w-10:main_h-overlay_h-10\""), saved);
+        return;
+    }
+    m_embedTextCheck->Enable(true);
+    m_removeBorderCheck->Enable(true);
+    m_embedLogoCheck->SetValue(false);
+    wxMessageBox(T("An error occured and the image could not be processed!"), T("Error..."),
+                 wxOK | wxICON_EXCLAMATION);
+}
+
+void CustomSettings::OnRemoveBorder(wxCommandEvent&)
+{
+    if (!m_removeBorderCheck->IsChecked())
+    {
+        m_cropArgs.clear();
+        m_embedTextCheck->Enable(true);
+        m_embedLogoCheck->Enable(true);
+        return;
+    }
+    m_embedTextCheck->Enable(false);
+    m_embedLogoCheck->Enable(false);
+
+    const ArgVector argv = CropDetectCommand(SelectedPath(), AppPaths::TempFile(T("~temp.jpg")));
+    m_workText = RenderCommand(argv);
+    std::vector<wxString> words;
+    for (const Arg& a : argv)
+        words.push_back(a.text);
+    std::vector<const wchar_t*> raw;
+    for (const wxString& w : words)
+        raw.push_back(w.wc_str());
+    raw.push_back(nullptr);
+    wxExecuteEnv env;
+    env.cwd = AppPaths::InstallDir();
+
+    // Each run gets fresh streams.
+    delete m_process;
+    m_process = new wxProcess(nullptr, wxID_ANY);
+    m_process->Redirect();
+    // The exit status says nothing useful here (FFmpeg ends with 0 also when
+    // the clip is too short to measure); what it printed decides.
+    wxExecute(raw.data(), wxEXEC_SYNC, m_process, &env);
+    if (!ApplyDetectedCrop())
+        wxMessageBox(T("Unable to get border info."), T("Error..."), wxOK | wxICON_ERROR);
+}
+
+bool CustomSettings::ApplyDetectedCrop()
+{
+    m_workText.clear();
+    wxArrayString lines;
+    wxInputStream* errors = m_process ? m_process->GetErrorStream() : nullptr;
+    if (errors)
+    {
+        wxTextInputStream text(*errors, " \t");
+        for (;;)
+        {
+            const wxString line = text.ReadLine();
+            if (errors->Eof())
+            {
+                if (!line.empty())
+                    lines.Add(line);
+                break;
+            }
+            if (!*errors)
+                break;
+            lines.Add(line);
+        }
+    }
+    for (const wxString& line : lines)
+        m_workText += line + "\n";
+
+    const wxString value = CropValueFromLines(lines);
+    const wxString picture = AppPaths::TempFile(T("~temp.jpg"));
+    if (wxFileExists(picture))
+        wxRemoveFile(picture);
+    if (value.empty())
+        return false;
+    m_cropArgs = T(" -vf crop=") + value;
+    return true;
+}
