@@ -1,0 +1,73 @@
+// Takes the screenshots of the program's windows (for the README and for
+// looking at the layout): run `xvfb-run -a ./tests/screenshots <folder>`.
+// Each step checks that the window is in the state the picture shows.
+#include "mainwin/FileList.h"
+#include "mainwin/Ids.h"
+#include "mainwin/MediaFrame.h"
+#include "runner/MPlayer.h"
+#include "runner/MProcess.h"
+#include "tests/support/FrameTest.h"
+
+#include <wx/filename.h>
+#include <wx/progdlg.h>
+
+namespace
+{
+wxString g_folder = "shots";
+
+void Shoot(wxWindow* window, const wxString& name)
+{
+    Pump(300);
+    window->Raise();
+    Pump(100);
+    const wxRect r = window->GetScreenRect();
+    // ImageMagick's import reads what the X server shows.
+    const wxString file = g_folder + "/" + name + ".png";
+    const wxString crop = wxString::Format("%dx%d+%d+%d", r.width, r.height, r.x, r.y);
+    EXPECT_EQ(0, RunProgram({"import", "-window", "root", "-crop", crop.ToStdString(),
+                             file.utf8_string()}))
+        << "is ImageMagick installed?";
+}
+}
+
+using Shots = FrameTest;
+
+TEST_F(Shots, MainWindowStates)
+{
+    if (const char* folder = getenv("SHOTS_DIR"))
+        g_folder = folder;
+    wxFileName::Mkdir(g_folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    Shoot(m_frame, "main-empty");
+
+    TempFolder out("shots");
+    const long first = AddClip(TestClip("Holiday in Lisbon.mp4", 40));
+    AddClip(TestClip("Interview part 2.avi", 12));
+    AddClip(TestClip("Concert recording.wav", 95, false, true));
+    EXPECT_EQ("ready", Cell(first, 5));
+    Select(first);
+    Click(m_frame, 2006);
+    ChooseFolder(out.Dir());
+    Click(m_frame, ID_PLAY);
+    ASSERT_TRUE(WaitFor([&] { return m_frame->m_positionSlider->GetValue() >= 2; }, 8000));
+    Shoot(m_frame, "main-preview");
+    Click(m_frame, ID_STOP_PLAYBACK);
+
+    Click(m_frame, ID_CONVERT);
+    wxProgressDialog* dialog = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            dialog = m_frame->m_player && m_frame->m_player->m_process
+                         ? m_frame->m_player->m_process->m_progress.get()
+                         : nullptr;
+            return dialog && dialog->GetValue() > 5;
+        },
+        30000));
+    Shoot(dialog, "progress");
+    ASSERT_TRUE(WaitIdle(60000));
+    Shoot(m_frame, "main-finished");
+
+    m_frame->m_aboutDialog->Centre();
+    m_frame->m_aboutDialog->Show();
+    Shoot(m_frame->m_aboutDialog, "about");
+    m_frame->m_aboutDialog->Hide();
+}
