@@ -1,0 +1,4 @@
+target_sources(gui_tests PRIVATE
+  ${CMAKE_CURRENT_SOURCE_DIR}/gui/SettingsDriver.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/gui/SettingsDialogTest.cpp
+)
