@@ -5,11 +5,15 @@
 #include "mainwin/MediaFrame.h"
 #include "settings/ChoicePieces.h"
 #include "settings/CodecRules.h"
+#include "settings/CompactChoice.h"
 
 #include <wx/arrstr.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
+#include <wx/statbox.h>
+
+#include <algorithm>
 
 wxBEGIN_EVENT_TABLE(CustomSettings, wxDialog)
     EVT_COMBOBOX(ID_VIDEO_CODEC, CustomSettings::OnVideoCodec)
@@ -41,8 +45,10 @@ wxArrayString Items(std::initializer_list<const char*> labels)
 
 wxComboBox* MakeCombo(wxWindow* parent, int id, const wxArrayString& items)
 {
-    return new wxComboBox(parent, id, items[0], wxDefaultPosition, wxDefaultSize, items,
-                          wxCB_DROPDOWN | wxCB_READONLY);
+    wxComboBox* box = new wxComboBox(parent, id, items[0], wxDefaultPosition, wxDefaultSize, items,
+                                     wxCB_DROPDOWN | wxCB_READONLY);
+    MakeCompact(box);
+    return box;
 }
 }
 
@@ -54,6 +60,11 @@ CustomSettings::CustomSettings(MediaFrame* frame)
     const wxBitmap background = LoadPicture("images/bg.png");
     SetIcon(ProgramIcon());
     Centre(wxBOTH);
+    // Four drop-down boxes share one row of the fixed 540 pixels: a small
+    // font of its own keeps them whole whatever the desktop's font size.
+    wxFont font = GetFont();
+    font.SetPointSize(8);
+    SetFont(font);
     ApplyDefaults();
     m_process = new wxProcess(nullptr, wxID_ANY);
     m_process->Redirect();
@@ -68,6 +79,11 @@ CustomSettings::CustomSettings(MediaFrame* frame)
 
 void CustomSettings::BuildControls()
 {
+    // The controls live inside their frames, so the frames' labels and
+    // borders keep their room.
+    m_videoBox = new wxStaticBox(this, wxID_ANY, T("Video Stream Settings"));
+    m_audioBox = new wxStaticBox(this, wxID_ANY, T("Audio Stream Settings"));
+
     wxArrayString videoCodecs;
     for (size_t i = 0; i < kVideoCodecCount; ++i)
         videoCodecs.Add(T(kVideoCodecs[i].label));
@@ -75,26 +91,26 @@ void CustomSettings::BuildControls()
     for (size_t i = 0; i < kAudioCodecCount; ++i)
         audioCodecs.Add(T(kAudioCodecs[i].label));
 
-    m_videoCodecCombo = MakeCombo(this, ID_VIDEO_CODEC, videoCodecs);
+    m_videoCodecCombo = MakeCombo(m_videoBox, ID_VIDEO_CODEC, videoCodecs);
     m_videoSizeCombo = MakeCombo(
-        this, ID_VIDEO_SIZE,
+        m_videoBox, ID_VIDEO_SIZE,
         Items({"Same Size", "160x120", "320x240", "640x480", "800x600", "1024x768", "2x Original Size"}));
-    m_aspectCombo = MakeCombo(this, ID_ASPECT, Items({"Aspect (As-Is)", "16:9", "4:3"}));
-    m_videoQualityCombo = MakeCombo(this, ID_VIDEO_QUALITY, Items({"Preserve Quality", "Medium", "Low"}));
-    m_embedTextCheck = new wxCheckBox(this, ID_EMBED_TEXT, T("Embed Text"), wxDefaultPosition, wxDefaultSize,
-                                      wxALIGN_RIGHT);
-    m_embedLogoCheck = new wxCheckBox(this, ID_EMBED_LOGO, T("Embed  Logo"), wxDefaultPosition, wxDefaultSize,
-                                      wxALIGN_RIGHT);
-    m_removeBorderCheck = new wxCheckBox(this, ID_REMOVE_BORDER, T("Remove Border"), wxDefaultPosition,
+    m_aspectCombo = MakeCombo(m_videoBox, ID_ASPECT, Items({"Aspect (As-Is)", "16:9", "4:3"}));
+    m_videoQualityCombo = MakeCombo(m_videoBox, ID_VIDEO_QUALITY, Items({"Preserve Quality", "Medium", "Low"}));
+    m_embedTextCheck = new wxCheckBox(m_videoBox, ID_EMBED_TEXT, T("Embed Text"), wxDefaultPosition,
+                                      wxDefaultSize, wxALIGN_RIGHT);
+    m_embedLogoCheck = new wxCheckBox(m_videoBox, ID_EMBED_LOGO, T("Embed  Logo"), wxDefaultPosition,
+                                      wxDefaultSize, wxALIGN_RIGHT);
+    m_removeBorderCheck = new wxCheckBox(m_videoBox, ID_REMOVE_BORDER, T("Remove Border"), wxDefaultPosition,
                                          wxDefaultSize, wxALIGN_RIGHT);
-    m_audioCodecCombo = MakeCombo(this, ID_AUDIO_CODEC, audioCodecs);
-    m_channelsCombo = MakeCombo(this, ID_CHANNELS, Items({"Channels", "2 (stereo)", "1 (mono)"}));
-    m_audioQualityCombo = MakeCombo(this, ID_AUDIO_QUALITY, Items({"Preserve Quality", "Medium", "Low"}));
+    m_audioCodecCombo = MakeCombo(m_audioBox, ID_AUDIO_CODEC, audioCodecs);
+    m_channelsCombo = MakeCombo(m_audioBox, ID_CHANNELS, Items({"Channels", "2 (stereo)", "1 (mono)"}));
+    m_audioQualityCombo = MakeCombo(m_audioBox, ID_AUDIO_QUALITY, Items({"Preserve Quality", "Medium", "Low"}));
 }
 
 void CustomSettings::BuildLayout()
 {
-    wxStaticBoxSizer* videoBox = new wxStaticBoxSizer(wxVERTICAL, this, T("Video Stream Settings"));
+    wxStaticBoxSizer* videoBox = new wxStaticBoxSizer(m_videoBox, wxVERTICAL);
     wxBoxSizer* videoRow = new wxBoxSizer(wxHORIZONTAL);
     videoRow->Add(m_videoCodecCombo, 0);
     videoRow->Add(m_videoSizeCombo, 0, wxLEFT, 10);
@@ -107,10 +123,13 @@ void CustomSettings::BuildLayout()
     filterRow->Add(m_removeBorderCheck, 0, wxTOP | wxLEFT, 7);
     videoBox->Add(filterRow, 0, wxBOTTOM, 5);
 
-    wxStaticBoxSizer* audioBox = new wxStaticBoxSizer(wxHORIZONTAL, this, T("Audio Stream Settings"));
+    wxStaticBoxSizer* audioBox = new wxStaticBoxSizer(m_audioBox, wxHORIZONTAL);
     audioBox->Add(m_audioCodecCombo, 0, wxRIGHT, 10);
     audioBox->Add(m_channelsCombo, 0, wxRIGHT, 10);
-    audioBox->Add(m_audioQualityCombo, 0, wxRIGHT, 170);
+    // The wide right border pads the audio frame out to the width of the
+    // video frame.
+    wxSizerItem* pad = audioBox->Add(m_audioQualityCombo, 0, wxRIGHT, 170);
+    pad->SetBorder(std::max(0, pad->GetBorder() + videoBox->CalcMin().x - audioBox->CalcMin().x));
 
     wxBoxSizer* buttonRow = new wxBoxSizer(wxHORIZONTAL);
     buttonRow->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL | wxCANCEL_DEFAULT), 0);

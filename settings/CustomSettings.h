@@ -9,6 +9,7 @@
 #include <wx/custombgwin.h>
 #include <wx/dialog.h>
 #include <wx/process.h>
+#include <wx/statbox.h>
 
 class MediaFrame;
 
@@ -82,6 +83,9 @@ public:
     wxCheckBox* m_embedTextCheck = nullptr;
 
 private:
+    wxStaticBox* m_videoBox = nullptr;
+    wxStaticBox* m_audioBox = nullptr;
+
     void BuildControls();
     void BuildLayout();
     // The selected file's path and extension.
