@@ -24,6 +24,13 @@ MProcess::MProcess(MPlayer* owner)
 MProcess::~MProcess()
 {
     CloseProgress();
+    // The controller may outlive this object by a moment (its destruction
+    // is deferred): it must not reach for a process object that is gone.
+    if (MPlayer* owner = m_owner.get())
+    {
+        if (owner->m_process == this)
+            owner->m_process = nullptr;
+    }
 }
 
 void MProcess::StartRun(int mode, long rowId, const wxString& outputPath, float spanSec,
