@@ -70,7 +70,11 @@ wxString ExtensionFromLabel(const wxString& label, const wxString& sourcePath)
         return ExtensionOf(sourcePath);
     if (label == T("not chosen"))
         return T("not chosen");
-    return ContainerOfLabel(label);
+    // The label's first word names the container: three letters for every
+    // codec entry, the source's own extension (which may be "ts" or "webm")
+    // after "Same Codec". Cutting that to three letters would give names
+    // like "web" or "ts " that FFmpeg knows no format for.
+    return label.BeforeFirst(' ');
 }
 
 wxString RewriteVideoQuality(const wxString& extra, const wxString& videoArgs)

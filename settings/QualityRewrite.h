@@ -7,7 +7,7 @@
 #include <wx/string.h>
 
 // The extension of the output file: the source's own for "Same Audio
-// Codec", "not chosen" for no format, else the label's first three letters.
+// Codec", "not chosen" for no format, else the label's first word.
 wxString ExtensionFromLabel(const wxString& label, const wxString& sourcePath);
 
 // The first three characters of the format label, which name the container.

@@ -288,3 +288,19 @@ TEST_F(SettingsConversion, BlackBordersAreMeasuredAndCropped)
     }
     EXPECT_LT(dark, 200) << "the top row is still black";
 }
+
+TEST_F(SettingsConversion, AFourLetterSourceExtensionStaysWhole)
+{
+    // The picture (here: none) kept as it is: the output keeps the source's
+    // container, named by its whole extension.
+    const wxString clip = TestClip("tone.flac", 1, false, true);
+    AddAndSelect(clip);
+    Configure([&](CustomSettings& s) {
+        Choose(s.m_audioCodecCombo, ".ogg (flac)");
+        EXPECT_EQ("flac - Custom Setting", m_frame->m_formatText->GetValue());
+    });
+    EXPECT_EQ("flac", m_frame->m_extension);
+    const MediaInfo info = ProbeMedia(ConvertTo(clip, "flac"));
+    EXPECT_EQ("flac", info.audioCodec);
+    EXPECT_EQ(2, info.channels);
+}

@@ -294,7 +294,9 @@ TEST(SettingsResult, ExtensionComesFromTheLabel)
         {"Same Audio Codec - Custom Setting", "/m/song.flac", "flac"},
         {"Same Audio Codec - Custom Setting", "/m/noext", "/m/noext"},
         {"not chosen", "/m/a.avi", "not chosen"},
-        {"webm - Custom Setting", "/m/a.webm", "web"}, // a four-letter source extension is cut
+        // The source's own extension after "Same Codec" video, whatever its length.
+        {"webm - Custom Setting", "/m/a.webm", "webm"},
+        {"ts - Custom Setting", "/m/a.ts", "ts"},
         {"3gp (mobile) - Custom Setting", "/m/a.avi", "3gp"},
     };
     for (const auto& [label, path, extension] : cases)
