@@ -113,7 +113,8 @@ void CustomSettings::OnEmbedLogo(wxCommandEvent&)
     if (!saved.empty())
     {
         m_logoArgs = wxString::Format(
-            T("-i \"%s\" -filter_complex \"overlay=main_w-overlay_w-10:main_h-overlay_h-10\""), saved);
+            T("-i \"%s\" -filter_complex \"overlay=main_w-overlay_w-10:main_h-overlay_h-10\""),
+            EscapeQuotedValue(saved));
         return;
     }
     m_embedTextCheck->Enable(true);

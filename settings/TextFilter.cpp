@@ -19,6 +19,18 @@ bool IsFilterBlank(wxUniChar c)
 }
 }
 
+wxString EscapeQuotedValue(const wxString& text)
+{
+    wxString quoted;
+    for (wxUniChar c : text)
+    {
+        if (c == '\\' || c == '"')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted;
+}
+
 wxString EscapeDrawText(const wxString& typed)
 {
     // 1. Text expansion: a backslash takes the next character literally.
@@ -53,14 +65,7 @@ wxString EscapeDrawText(const wxString& typed)
     }
 
     // 4. The tokenizer's double-quoted value.
-    wxString quoted;
-    for (wxUniChar c : graph)
-    {
-        if (c == '\\' || c == '"')
-            quoted += '\\';
-        quoted += c;
-    }
-    return quoted;
+    return EscapeQuotedValue(graph);
 }
 
 wxString TextFilterOption(const wxString& typed, bool scroll)

@@ -137,3 +137,17 @@ TEST(TextFilterOption, KeepsTheTemplatesAroundTheText)
               "shadowx=1:shadowy=1:text='Hello':x=(-25*t)+text_w+400:y=h-5-line_h\"",
               TextFilterOption("Hello", true));
 }
+
+TEST(QuotedValue, AnyPathSurvivesTheTokenizerAsOneArgument)
+{
+    for (const char* path : {"/tmp/plain/~tempImage.png", "/tmp/with blank/~tempImage.png",
+                             "/tmp/quote\"d/~tempImage.png", "/tmp/back\\slash\\/~tempImage.png", "/tmp/\\\"/x.png",
+                             "/tmp/tail\\"})
+    {
+        const wxString value = wxString::FromUTF8(path);
+        const ArgVector args = SplitOptions("-i \"" + EscapeQuotedValue(value) + "\" -filter_complex \"overlay\"");
+        ASSERT_EQ(4u, args.size()) << path;
+        EXPECT_EQ(value, args[1].text);
+        EXPECT_EQ("-filter_complex", args[2].text);
+    }
+}
