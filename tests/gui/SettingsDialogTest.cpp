@@ -349,9 +349,13 @@ TEST_F(SettingsTest, TheFiltersExcludeEachOther)
             wxImage made(scaled);
             EXPECT_EQ(wxSize(48, 48), made.GetSize());
             EXPECT_EQ("11101000", EnabledState(s));
-            // A codec choice frees the other boxes; text is checked as well.
+            // A codec choice frees the other boxes, the logo stays checked;
+            // text is checked as well.
+            Choose(s.m_videoCodecCombo, "Same Codec");
+            EXPECT_TRUE(s.m_embedLogoCheck->IsChecked());
             Choose(s.m_videoCodecCombo, ".avi (msmpeg4v3)");
             EXPECT_EQ("11111100", EnabledState(s));
+            EXPECT_TRUE(s.m_embedLogoCheck->IsChecked());
             Tick(s.m_embedTextCheck);
             EXPECT_TRUE(s.m_scrollText);
         }),
@@ -404,4 +408,55 @@ TEST_F(SettingsTest, BorderDetectionWithoutFfmpeg)
                       EXPECT_EQ("", s.m_cropArgs);
                   }),
                   ExpectMessage("Error...", "Unable to get border info."));
+}
+
+TEST_F(SettingsTest, PiecesOutliveTheirDisabledBoxesButNotALostStream)
+{
+    AddAndSelect(TestClip("pieces.avi", 1));
+    Configure(
+        [](CustomSettings& s) {
+            Choose(s.m_audioCodecCombo, ".mp3");
+            Choose(s.m_audioQualityCombo, "Low");
+            Choose(s.m_audioCodecCombo, ".ac3");
+            EXPECT_FALSE(s.m_audioQualityCombo->IsEnabled());
+            EXPECT_EQ(" -q:a 30", s.m_audioQualityArgs);
+            Choose(s.m_videoCodecCombo, ".wmv (wmv1)");
+            Choose(s.m_videoSizeCombo, "800x600");
+            Choose(s.m_aspectCombo, "16:9");
+            Choose(s.m_aspectCombo, "Aspect (As-Is)");
+            Choose(s.m_videoCodecCombo, "Same Codec");
+            EXPECT_FALSE(s.m_videoSizeCombo->IsEnabled());
+            EXPECT_EQ(" -s 800x600", s.m_sizeArgs);
+            EXPECT_EQ("", s.m_aspectArgs);
+        },
+        wxID_CANCEL);
+    // Cancelled, but assembled all the same.
+    EXPECT_EQ(" -s 800x600 -q:v 1 -q:a 30 -ac 2", m_frame->m_extraArgs);
+    EXPECT_EQ("not chosen", m_frame->m_extension);
+
+    // Without video, sizes and filters chosen before are dropped.
+    wxTEST_DIALOG(Click(m_frame, ID_ADVANCED), WithSettings([](CustomSettings& s) {
+                      Choose(s.m_videoCodecCombo, ".mkv (theora)");
+                      Choose(s.m_videoSizeCombo, "2x Original Size");
+                      Tick(s.m_embedTextCheck);
+                      Choose(s.m_videoCodecCombo, "No Video");
+                      Choose(s.m_audioCodecCombo, ".mp3");
+                  }),
+                  ExpectText("gone"), ExpectMessage("Scroll Text ?", kScrollQuestion, wxID_NO));
+    EXPECT_EQ("mp3", m_frame->m_extension);
+    EXPECT_EQ("  -q:a 0 -ac 2", m_frame->m_extraArgs);
+}
+
+TEST_F(SettingsTest, AFileNameWithoutExtension)
+{
+    TempFolder dir("plain");
+    const wxString plain = dir.Path("recording");
+    ASSERT_TRUE(wxCopyFile(TestClip("plain.avi", 1), plain));
+    AddAndSelect(plain);
+    Configure(
+        [&](CustomSettings& s) {
+            EXPECT_EQ("Conversion settings for: recording", s.GetTitle());
+            EXPECT_EQ(plain + " - Custom Setting", m_frame->m_formatText->GetValue());
+        },
+        wxID_CANCEL);
 }
