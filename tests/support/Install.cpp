@@ -118,7 +118,7 @@ int RunProgram(const std::vector<std::string>& argv, std::string* output)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-wxString TestClip(const wxString& name, int seconds, bool video, bool audio)
+wxString TestClip(const wxString& name, int seconds, bool video, bool audio, const char* size)
 {
     static TempFolder media("media");
     const wxString path = media.Path(name);
@@ -129,7 +129,7 @@ wxString TestClip(const wxString& name, int seconds, bool video, bool audio)
     const std::string length = std::to_string(seconds);
     if (video)
     {
-        argv.insert(argv.end(), {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=" + length});
+        argv.insert(argv.end(), {"-f", "lavfi", "-i", std::string("testsrc=size=") + size + ":rate=25:duration=" + length});
     }
     if (audio)
     {

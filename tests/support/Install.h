@@ -42,9 +42,10 @@ private:
 int RunProgram(const std::vector<std::string>& argv, std::string* output = nullptr);
 
 // A generated clip, made once per test process and reused: `seconds` long,
-// 320x240 test picture at 25 fps and/or a sine tone, in the container the
-// extension names.
-wxString TestClip(const wxString& name, int seconds, bool video = true, bool audio = true);
+// a test picture of `size` at 25 fps and/or a sine tone, in the container
+// the extension names.
+wxString TestClip(const wxString& name, int seconds, bool video = true, bool audio = true,
+                  const char* size = "320x240");
 
 // What FFprobe reports about a file.
 struct MediaInfo
