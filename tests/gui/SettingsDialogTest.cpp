@@ -99,6 +99,8 @@ TEST_F(SettingsTest, OpensWithItsDefaultsAndResetsThePreset)
             EXPECT_TRUE(s.m_audioCodecCombo->IsEnabled());
             EXPECT_TRUE(s.FindWindow(wxID_OK)->IsEnabled());
             EXPECT_TRUE(s.FindWindow(wxID_CANCEL)->IsEnabled());
+            EXPECT_EQ(s.FindWindow(wxID_OK), s.GetDefaultItem());
+            EXPECT_EQ(wxID_OK, s.GetAffirmativeId());
         },
         wxID_CANCEL);
 
