@@ -54,8 +54,9 @@ wxComboBox* MakeCombo(wxWindow* parent, int id, const wxArrayString& items)
 
 CustomSettings::CustomSettings(MediaFrame* frame)
 {
-    Create(frame, wxID_ANY, T("Conversion settings for: ") + frame->m_fileList->GetItemText(frame->m_selectedRow, 1).AfterLast('/'),
-           wxDefaultPosition, wxSize(540, 260), wxDEFAULT_DIALOG_STYLE);
+    const wxString path = frame->m_fileList->GetItemText(frame->m_selectedRow, 1);
+    Create(frame, wxID_ANY, T("Conversion settings for: ") + path.AfterLast('/'), wxDefaultPosition,
+           wxSize(540, 260), wxDEFAULT_DIALOG_STYLE);
     m_frame = frame;
     const wxBitmap background = LoadPicture("images/bg.png");
     SetIcon(ProgramIcon());
