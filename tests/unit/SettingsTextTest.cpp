@@ -9,9 +9,12 @@
 
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
+#include <wx/filefn.h>
 
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace
 {
