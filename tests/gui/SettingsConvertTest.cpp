@@ -304,3 +304,16 @@ TEST_F(SettingsConversion, AFourLetterSourceExtensionStaysWhole)
     EXPECT_EQ("flac", info.audioCodec);
     EXPECT_EQ(2, info.channels);
 }
+
+TEST_F(SettingsConversion, AnAudioCodecTheKeptContainerCannotHoldIsReported)
+{
+    // The picture kept means the source's container (MP4 here), which
+    // cannot hold IMA ADPCM: FFmpeg refuses, and the user is told.
+    const wxString clip = TestClip("kept.mp4", 1);
+    const long row = AddAndSelect(clip);
+    Configure([](CustomSettings& s) { Choose(s.m_audioCodecCombo, ".wav"); });
+    EXPECT_EQ("mp4", m_frame->m_extension);
+    ChooseFolder(m_out->Dir());
+    wxTEST_DIALOG(ConvertAndWait(), ExpectDialog("Conversion Error..."));
+    EXPECT_NE("finished", Cell(row, 5));
+}
