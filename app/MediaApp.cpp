@@ -1,7 +1,7 @@
 #include "app/MediaApp.h"
 
 #include "app/AppPaths.h"
-#include "app/GtkLook.h"
+#include "app/ToolkitSetup.h"
 #include "app/Icon.h"
 #include "mainwin/MediaFrame.h"
 #include "runner/MPlayer.h"
@@ -22,8 +22,7 @@ wxString UnexpectedErrorText(const char* what)
 bool mediaApp::OnInit()
 {
     wxSetAssertHandler(nullptr);
-    wxImage::AddHandler(new wxPNGHandler);
-    ApplyCompactLook();
+    SetUpToolkit();
 
     const wxBitmap splashPicture = LoadPicture("images/splash3_0.png");
     if (splashPicture.IsOk())

@@ -1,46 +1,57 @@
 #include "runner/FilterChain.h"
 
+#include <algorithm>
+
+namespace
+{
+bool IsFilterOption(const wxString& text)
+{
+    return text == "-vf" || text == "-filter_complex";
+}
+}
+
 ArgVector JoinVideoFilters(const ArgVector& args)
 {
-    size_t count = 0;
+    std::vector<Arg> filters;
     bool complex = false;
     for (size_t i = 0; i + 1 < args.size(); ++i)
     {
-        if (args[i].text == "-vf" || args[i].text == "-filter_complex")
+        if (IsFilterOption(args[i].text))
         {
-            ++count;
             complex = complex || args[i].text == "-filter_complex";
-            ++i;
+            filters.push_back(args[++i]);
         }
     }
-    if (count < 2)
+    if (filters.size() < 2)
         return args;
 
+    // A measured crop describes the source picture: it comes before anything
+    // that scales the picture or draws on it.
+    std::stable_partition(filters.begin(), filters.end(),
+                          [](const Arg& f) { return f.text.StartsWith("crop="); });
+    Arg joined;
+    for (const Arg& f : filters)
+    {
+        joined.text += (joined.text.empty() ? "" : ",") + f.text;
+        joined.quoted = joined.quoted || f.quoted;
+    }
+
     ArgVector out;
-    size_t merged = 0; // index in `out` of the joined option's value
     bool placed = false;
     for (size_t i = 0; i < args.size(); ++i)
     {
-        const bool isFilter = (args[i].text == "-vf" || args[i].text == "-filter_complex") &&
-                              i + 1 < args.size();
-        if (!isFilter)
+        if (IsFilterOption(args[i].text) && i + 1 < args.size())
         {
-            out.push_back(args[i]);
+            ++i;
+            if (!placed)
+            {
+                out.push_back({complex ? "-filter_complex" : "-vf", false});
+                out.push_back(joined);
+                placed = true;
+            }
             continue;
         }
-        const Arg& value = args[++i];
-        if (!placed)
-        {
-            out.push_back({complex ? "-filter_complex" : "-vf", false});
-            out.push_back(value);
-            merged = out.size() - 1;
-            placed = true;
-        }
-        else
-        {
-            out[merged].text += "," + value.text;
-            out[merged].quoted = out[merged].quoted || value.quoted;
-        }
+        out.push_back(args[i]);
     }
     return out;
 }

@@ -1,7 +1,7 @@
 // Runs the GUI tests inside the toolkit's real main loop. Test discovery
 // (--gtest_list_tests) is answered before the toolkit starts, so it works
 // without a display.
-#include "app/GtkLook.h"
+#include "app/ToolkitSetup.h"
 #include "app/MediaApp.h"
 #include "tests/support/TestHooks.h"
 
@@ -36,8 +36,7 @@ public:
                 << "wx assertion in " << func.utf8_str().data() << ": " << cond.utf8_str().data() << " "
                 << msg.utf8_str().data();
         });
-        wxImage::AddHandler(new wxPNGHandler);
-        ApplyCompactLook();
+        SetUpToolkit();
         SetExitOnFrameDelete(false);
         m_hook.Register();
         CallAfter([this] {

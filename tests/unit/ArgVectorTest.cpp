@@ -47,8 +47,8 @@ TEST(FilterChain, JoinsVideoFiltersInTheirOrder)
     const Case cases[] = {
         {"-q:v 1 -ac 2", {"-q:v", "1", "-ac", "2"}},
         {"-s qqvga -vf setdar=16/9 -ac 2", {"-s", "qqvga", "-vf", "setdar=16/9", "-ac", "2"}},
-        {" -vf scale=2*iw:2*ih -q:v 1 -vf crop=640:352:0:64",
-         {"-vf", "scale=2*iw:2*ih,crop=640:352:0:64", "-q:v", "1"}},
+        {" -vf scale=2*iw:2*ih -q:v 1 -vf drawtext=text=a -vf crop=640:352:0:64",
+         {"-vf", "crop=640:352:0:64,scale=2*iw:2*ih,drawtext=text=a", "-q:v", "1"}},
         {"-i \"/t/logo.png\" -filter_complex \"overlay=main_w-overlay_w-10:main_h-overlay_h-10\" -vf scale=2*iw:2*ih",
          {"-i", "/t/logo.png", "-filter_complex", "overlay=main_w-overlay_w-10:main_h-overlay_h-10,scale=2*iw:2*ih"}},
     };

@@ -1,0 +1,178 @@
+// Conversion benchmark: the program's own conversion path (the real window,
+// tool controller, output reader and progress dialog) against the same
+// FFmpeg argument vector run directly, alternately, several times.
+//
+// Prints the median wall-time ratio program/direct and the program's own CPU
+// time as a share of FFmpeg's. Run with bench/run.sh.
+#include "app/AppPaths.h"
+#include "app/ToolkitSetup.h"
+#include "mainwin/FileList.h"
+#include "mainwin/Ids.h"
+#include "mainwin/MediaFrame.h"
+#include "runner/CommandLines.h"
+#include "runner/MPlayer.h"
+#include "tests/support/Gui.h"
+#include "tests/support/Install.h"
+
+#include <gdk/gdk.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/timer.h>
+#include <wx/filefn.h>
+#include <wx/image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <sys/resource.h>
+#include <vector>
+
+namespace
+{
+double Seconds(const timeval& t)
+{
+    return t.tv_sec + t.tv_usec / 1e6;
+}
+
+struct Usage
+{
+    double wall;
+    double selfCpu;
+    double childCpu;
+};
+
+Usage Now()
+{
+    rusage self{}, children{};
+    getrusage(RUSAGE_SELF, &self);
+    getrusage(RUSAGE_CHILDREN, &children);
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return {wall, Seconds(self.ru_utime) + Seconds(self.ru_stime),
+            Seconds(children.ru_utime) + Seconds(children.ru_stime)};
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Lets the real event loop run until `done` holds, looking five times a
+// second: a busy wait here would add its own cost to the program's.
+void RunLoopUntil(const std::function<bool()>& done)
+{
+    wxGUIEventLoop loop;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (done())
+            loop.Exit();
+    });
+    timer.Start(200);
+    loop.Run();
+}
+
+int RunBenchmark(int rounds)
+{
+    TestInstall install;
+    TempFolder out("bench");
+    const wxString clip = TestClip("bench.mkv", 30, true, true, "1280x720");
+    std::printf("clip: %s (30 s, 1280x720, 25 fps, sine tone); format: MP4 (libx264 + AAC)\n",
+                static_cast<const char*>(clip.utf8_str()));
+
+    MediaFrame* frame = new MediaFrame("Tarnwick");
+    frame->Show();
+    WaitFor([] { return MPlayer::LiveCount() == 0; }, 5000);
+    frame->AddFile(clip, ID_ADD);
+    WaitFor([] { return MPlayer::LiveCount() == 0; }, 10000);
+    frame->m_fileList->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    Pump(50);
+    Click(frame, 2006);
+    frame->m_outputDir = out.Dir();
+
+    std::vector<double> ratios, cpuShares;
+    for (int round = 0; round < rounds; ++round)
+    {
+        // The program's path.
+        frame->m_fileList->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        Pump(20);
+        const Usage before = Now();
+        Click(frame, ID_CONVERT);
+        RunLoopUntil([&] { return !frame->m_converting && MPlayer::LiveCount() == 0; });
+        const Usage after = Now();
+        const double programWall = after.wall - before.wall;
+        const double programCpu = after.selfCpu - before.selfCpu;
+        const double ffmpegCpu = after.childCpu - before.childCpu;
+        if (frame->m_fileList->GetItemText(0, 5) != "finished")
+        {
+            std::printf("conversion did not finish: %s\n",
+                        static_cast<const char*>(frame->m_fileList->GetItemText(0, 5).utf8_str()));
+            return 1;
+        }
+
+        // The same argument vector, run directly.
+        ConversionJob job;
+        job.source = clip;
+        job.folder = out.Dir();
+        job.extension = frame->m_extension;
+        job.extraArgs = frame->m_extraArgs;
+        job.audioArgs = frame->m_audioArgs;
+        job.videoArgs = frame->m_videoArgs;
+        job.startSec = 0;
+        job.spanSec = 30;
+        std::vector<std::string> argv;
+        for (const Arg& a : ConversionCommand(job, out.Path("direct.mp4")))
+            argv.push_back(a.text.utf8_string());
+        const Usage directBefore = Now();
+        RunProgram(argv);
+        const Usage directAfter = Now();
+        const double directWall = directAfter.wall - directBefore.wall;
+
+        ratios.push_back(programWall / directWall);
+        cpuShares.push_back(ffmpegCpu > 0 ? programCpu / ffmpegCpu : 0);
+        std::printf("round %d: program %.2f s, direct %.2f s, ratio %.3f; program CPU %.3f s, FFmpeg CPU %.2f s "
+                    "(%.2f %%)\n",
+                    round + 1, programWall, directWall, ratios.back(), programCpu, ffmpegCpu,
+                    100 * cpuShares.back());
+        for (const wxString& f : {out.Path("direct.mp4"), out.Path("bench_Converted.mp4")})
+            wxRemoveFile(f);
+    }
+    std::printf("median wall-time ratio program/direct: %.3f (goal <= 1.03)\n", Median(ratios));
+    std::printf("median program CPU as share of FFmpeg's: %.2f %% (goal <= 2 %%)\n", 100 * Median(cpuShares));
+    frame->Destroy();
+    Pump(200);
+    return 0;
+}
+
+int g_result = 1;
+
+class BenchApp : public wxApp
+{
+public:
+    bool OnInit() override
+    {
+        wxSetAssertHandler(nullptr);
+        setvbuf(stdout, nullptr, _IOLBF, 0);
+        SetUpToolkit();
+        SetExitOnFrameDelete(false);
+        CallAfter([this] {
+            int rounds = 5;
+            if (argc > 1)
+                rounds = std::max(1, wxAtoi(argv[1]));
+            g_result = RunBenchmark(rounds);
+            ExitMainLoop();
+        });
+        return true;
+    }
+};
+}
+
+wxIMPLEMENT_APP_NO_MAIN(BenchApp);
+
+int main(int argc, char** argv)
+{
+    gdk_set_allowed_backends("x11");
+    wxEntry(argc, argv);
+    return g_result;
+}
