@@ -5,6 +5,7 @@
 #include "app/AppPaths.h"
 #include "mainwin/MediaFrame.h"
 #include "runner/CommandLines.h"
+#include "runner/Execute.h"
 #include "settings/CropValue.h"
 #include "settings/TextFilter.h"
 
@@ -138,15 +139,6 @@ void CustomSettings::OnRemoveBorder(wxCommandEvent&)
 
     const ArgVector argv = CropDetectCommand(SelectedPath(), AppPaths::TempFile(T("~temp.jpg")));
     m_workText = RenderCommand(argv);
-    std::vector<wxString> words;
-    for (const Arg& a : argv)
-        words.push_back(a.text);
-    std::vector<const wchar_t*> raw;
-    for (const wxString& w : words)
-        raw.push_back(w.wc_str());
-    raw.push_back(nullptr);
-    wxExecuteEnv env;
-    env.cwd = AppPaths::InstallDir();
 
     // Each run gets fresh streams.
     delete m_process;
@@ -154,7 +146,7 @@ void CustomSettings::OnRemoveBorder(wxCommandEvent&)
     m_process->Redirect();
     // The exit status says nothing useful here (FFmpeg ends with 0 also when
     // the clip is too short to measure); what it printed decides.
-    wxExecute(raw.data(), wxEXEC_SYNC, m_process, &env);
+    ExecuteTool(argv, wxEXEC_SYNC, m_process);
     if (!ApplyDetectedCrop())
         wxMessageBox(T("Unable to get border info."), T("Error..."), wxOK | wxICON_ERROR);
 }
