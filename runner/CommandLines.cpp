@@ -7,6 +7,8 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 
+#include <cstring>
+
 const char* const kFfprobeTool = "conv/ffprobe";
 const char* const kFfmpegTool = "conv/ffmpeg";
 const char* const kMplayerTool = "mply/mplayer";
@@ -102,14 +104,35 @@ wxString OutputPath(const wxString& folder, const wxString& name,
     return wxString::Format("%s/%s_%03d_Converted.%s", folder, name, counter, extension);
 }
 
+namespace
+{
+// The longest file name (in bytes) that Linux file systems take.
+const size_t kMaxNameBytes = 255;
+
+// The output's file name must fit that limit together with its suffix, or
+// FFmpeg cannot create it: a long source name loses letters at its end
+// (whole letters, never half of one).
+wxString FittingName(const wxString& name, const wxString& extension, int counter)
+{
+    const size_t suffixBytes = strlen(OutputPath(wxString(), wxString(), extension, counter).Mid(1).utf8_str());
+    wxString fitted = name;
+    while (!fitted.empty() && strlen(fitted.utf8_str()) + suffixBytes > kMaxNameBytes)
+        fitted.RemoveLast();
+    return fitted;
+}
+}
+
 wxString ChooseOutputPath(const wxString& folder, const wxString& source,
                           const wxString& extension, int* counter)
 {
     const wxString name = wxFileName(source).GetName();
     int n = 0;
-    wxString path = OutputPath(folder, name, extension, n);
+    wxString path = OutputPath(folder, FittingName(name, extension, n), extension, n);
     while (wxFileName::Exists(path, wxFILE_EXISTS_ANY))
-        path = OutputPath(folder, name, extension, ++n);
+    {
+        ++n;
+        path = OutputPath(folder, FittingName(name, extension, n), extension, n);
+    }
     if (counter)
         *counter = n;
     return path;
