@@ -148,7 +148,13 @@ bool MPlayer::Run(int mode, const wxString& folder)
     }
 
     if (started)
+    {
+        // The dialog, with its Cancel, is there from the start: a FFmpeg
+        // that hangs before its first progress line can still be stopped.
+        if (mode == ID_CONVERT)
+            m_process->OpenProgress();
         m_process->ReadOutput();
+    }
     return started;
 }
 
@@ -169,6 +175,8 @@ void MPlayer::OnDrainTimer(wxTimerEvent&)
 {
     if (m_process && !m_shutDown)
         m_process->ReadOutput();
+    if (m_process && !m_shutDown)
+        m_process->PollCancel();
 }
 
 void MPlayer::OnChildEnded()

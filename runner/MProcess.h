@@ -31,6 +31,12 @@ public:
     bool ReadOutput();
 
     void UpdateProgress();
+    // Opens the dialog before FFmpeg's first progress line, so that a
+    // FFmpeg that hangs before it can still be cancelled.
+    void OpenProgress();
+    // Acts on a Cancel pressed while no progress line arrives (a tool that
+    // hangs): the drain timer asks.
+    void PollCancel();
 
     // Run facts, copied from the controller when the run starts.
     void StartRun(int mode, long rowId, const wxString& outputPath, float spanSec,
@@ -57,6 +63,7 @@ private:
     void ApplyErrorMarker(long row, size_t marker);
     void FinishConversion(int status);
     void CloseProgress();
+    void OnCancelPressed();
     wxString FailureReason(int status) const;
     long CurrentRow() const;
 

@@ -59,10 +59,35 @@ void MProcess::UpdateProgress()
             wxString::Format(wxGetTranslation("Converting '%s'\n%d percent complete."), m_name, percent));
     }
 
-    if (keepGoing)
-        return;
+    if (!keepGoing)
+        OnCancelPressed();
+}
 
-    // The user pressed Cancel.
+// The dialog lets the toolkit run while it updates, and the drain timer
+// fires then too: neither may act while a read or an update is under way, or
+// an older update would overwrite a newer one, or the dialog be destroyed
+// inside its own update.
+void MProcess::OpenProgress()
+{
+    if (m_reading)
+        return;
+    m_reading = true;
+    UpdateProgress();
+    m_reading = false;
+}
+
+void MProcess::PollCancel()
+{
+    wxProgressDialog* dialog = m_progress.get();
+    if (!m_reading && dialog && !m_progressGone && !m_cancelRequested && dialog->WasCancelled())
+        OnCancelPressed();
+}
+
+void MProcess::OnCancelPressed()
+{
+    MediaFrame* frame = m_frame.get();
+    if (!frame)
+        return;
     const wxString output = m_outputPath;
     CloseProgress();
     m_progressGone = true;
