@@ -11,6 +11,8 @@
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 
+#include <cstring>
+
 MProcess::MProcess(MPlayer* owner)
     : wxProcess(nullptr, wxID_ANY)
 {
@@ -136,6 +138,8 @@ void MProcess::HandleErrorLine(const wxString& line)
                 wxRemoveFile(m_outputPath);
         }
     }
+    if (m_mode == ID_CONVERT && m_writeError.empty() && IsWriteFailure(line))
+        m_writeError = wxString(line).Trim().Trim(false);
 
     if (m_mode == ID_CONVERT && ParseProgressTime(line, &m_value) && !m_cancelRequested)
         UpdateProgress();
@@ -182,7 +186,8 @@ void MProcess::OnTerminate(int, int status)
         if (MPlayer* owner = m_owner.get())
             owner->OnChildEnded();
 
-        if (m_mode == ID_CONVERT && !m_failureReason.empty())
+        // A conversion killed because the window went is no failure to report.
+        if (m_mode == ID_CONVERT && !m_failureReason.empty() && m_frame)
             wxMessageBox(m_failureReason, wxGetTranslation("Conversion Error..."), wxOK | wxICON_ERROR);
 
         delete this;
@@ -207,7 +212,9 @@ void MProcess::FinishConversion(int status)
     {
         const bool written = !m_outputPath.empty() && wxFileExists(m_outputPath) &&
                              wxFileName::GetSize(m_outputPath) > 0;
-        if (status == 0 && written)
+        // FFmpeg may end with status 0 although it could not write all of
+        // its output; such a file is broken.
+        if (status == 0 && written && m_writeError.empty())
         {
             if (frame && row >= 0)
                 frame->MarkRow(row, "finished", 1, GreyText());
@@ -228,6 +235,13 @@ void MProcess::FinishConversion(int status)
 wxString MProcess::FailureReason(int status) const
 {
     wxString reason = m_markerMessage;
+    if (reason.empty())
+        reason = m_writeError;
+    // Killed by a signal (the toolkit reports minus its number; -1 is also
+    // exit status 255): whatever FFmpeg printed last is not the cause.
+    if (reason.empty() && status <= -2)
+        reason = wxString::Format(wxGetTranslation("FFmpeg stopped unexpectedly (%s)."),
+                                  wxString::FromUTF8(strsignal(-status)));
     if (reason.empty())
         reason = LastMeaningfulLine(m_err.Tail());
     if (reason.empty())

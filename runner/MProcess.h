@@ -80,5 +80,6 @@ private:
     wxString m_name;
     bool m_cancelRequested = false;
     wxString m_markerMessage; // a marker's message, for a failed conversion
+    wxString m_writeError;    // FFmpeg could not write its output
     wxString m_failureReason; // shown once the run has been wound up
 };

@@ -95,10 +95,29 @@ int ProgressBarValue(int percent)
     return value < 0 ? 0 : (value > 99 ? 99 : value);
 }
 
+namespace
+{
+// Words with which FFmpeg says what went wrong. Encoder statistics and
+// stream descriptions, which it prints after an error, carry none of them.
+bool NamesAFailure(const wxString& line)
+{
+    static const char* const words[] = {"rror",    "failed", "nvalid",    "denied",     "No such",
+                                        "not ",    "nknown", "nable to",  "annot ",     "ould not",
+                                        "too large", "No space", "nsupported"};
+    for (const char* word : words)
+    {
+        if (line.Find(word) != wxNOT_FOUND)
+            return true;
+    }
+    return false;
+}
+}
+
 wxString LastMeaningfulLine(const wxString& errorTail)
 {
     wxStringTokenizer lines(errorTail, "\r\n", wxTOKEN_STRTOK);
-    wxString best;
+    wxString last;
+    wxString lastFailure;
     while (lines.HasMoreTokens())
     {
         wxString line = lines.GetNextToken();
@@ -106,7 +125,16 @@ wxString LastMeaningfulLine(const wxString& errorTail)
         if (line.empty() || line == "Conversion failed!" || line.StartsWith("Exiting normally") ||
             line.Find("size=") != wxNOT_FOUND)
             continue;
-        best = line;
+        last = line;
+        if (NamesAFailure(line))
+            lastFailure = line;
     }
-    return best;
+    return lastFailure.empty() ? last : lastFailure;
+}
+
+bool IsWriteFailure(const wxString& line)
+{
+    const wxString text = wxString(line).Trim(false);
+    return text.StartsWith("Error writing trailer of ") || text.StartsWith("Error closing file ") ||
+           text.StartsWith("av_interleaved_write_frame(): ") || text.Find("No space left on device") != wxNOT_FOUND;
 }

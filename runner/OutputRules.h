@@ -40,5 +40,10 @@ int ProgressPercent(float seconds, float span);
 int ProgressBarValue(int percent);
 
 // The last line of an error output that says something to a user: not a
-// progress line, not blank, not FFmpeg's closing "Conversion failed!".
+// progress line, not blank, not FFmpeg's closing "Conversion failed!". A line
+// that names a failure wins over statistics printed after it.
 wxString LastMeaningfulLine(const wxString& errorTail);
+
+// FFmpeg could not write its output (a full disk, a size limit). FFmpeg may
+// still exit with status 0 after these lines, leaving a broken file.
+bool IsWriteFailure(const wxString& line);
