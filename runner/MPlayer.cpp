@@ -42,6 +42,7 @@ MPlayer::MPlayer(MediaFrame* frame, const wxString& path)
       m_drainTimer(this)
 {
     SetIcon(ProgramIcon());
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
     m_cancelRequested = false;
     m_playing = false;
     m_frame = frame;
