@@ -214,6 +214,29 @@ TEST_F(FaultTool, SilentHangCanBeCancelled)
     ExpectIdle();
 }
 
+TEST_F(FaultTool, ClosingTheWindowEndsAHangingConversionQuietly)
+{
+    const wxString path = Source("clip.mp4", TestClip("whole.mp4", 4));
+    const long row = Add(path, Way::Drop);
+    Prepare(row, 2006);
+    m_install->FakeTool("conv/ffmpeg", std::string(kWritePartialOutput) + "exec sleep 600");
+    Click(m_frame, ID_CONVERT);
+    ASSERT_NE(nullptr, ProgressDialog());
+    ASSERT_TRUE(WaitFor([&] { return EntriesIn(m_out->Dir()).size() == 1; }, 5000));
+    wxWeakRef<MProcess> process(m_frame->m_player->m_process);
+
+    // The user closes the window: the program ends the tool, removes the
+    // partial file and shows no "Conversion Error..." box for a window that
+    // is gone (an unexpected box fails the test).
+    wxWeakRef<MediaFrame> frame(m_frame);
+    m_frame->Destroy();
+    m_frame = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return !frame && !process; }, 5000));
+    EXPECT_EQ(0, LiveChildCount());
+    EXPECT_TRUE(EntriesIn(m_out->Dir()).empty());
+    EXPECT_EQ(Contents(TestClip("whole.mp4", 4)), Contents(path));
+}
+
 TEST_F(FaultTool, GarbageAndOddProgressLinesDoNotDerailAConversion)
 {
     const wxString path = Source("clip.mp4", TestClip("whole.mp4", 4));
