@@ -177,6 +177,8 @@ void MPlayer::OnDrainTimer(wxTimerEvent&)
     if (m_process && !m_shutDown)
         m_process->ReadOutput();
     if (m_process && !m_shutDown)
+        m_process->ShowPendingProgress();
+    if (m_process && !m_shutDown)
         m_process->PollCancel();
 }
 

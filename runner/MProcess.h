@@ -37,6 +37,8 @@ public:
     // Acts on a Cancel pressed while no progress line arrives (a tool that
     // hangs): the drain timer asks.
     void PollCancel();
+    // Shows the newest progress that a recent redraw held back.
+    void ShowPendingProgress();
 
     // Run facts, copied from the controller when the run starts.
     void StartRun(int mode, long rowId, const wxString& outputPath, float spanSec,
@@ -52,6 +54,8 @@ public:
     wxWeakRef<wxProgressDialog> m_progress;
     bool m_progressGone = false;     // destroyed by a cancel
     wxString m_value;
+    wxLongLong m_lastProgressUpdate = 0; // when the dialog was last redrawn
+    bool m_progressPending = false;
 
     const wxString& ErrorTail() const { return m_err.Tail(); }
     bool HasEnded() const { return m_ended; }

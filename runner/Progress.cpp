@@ -8,6 +8,7 @@
 #include "runner/TimeText.h"
 
 #include <wx/filefn.h>
+#include <wx/time.h>
 
 namespace
 {
@@ -25,7 +26,8 @@ void MProcess::UpdateProgress()
     const long row = CurrentRow();
     m_row = row;
 
-    if (!m_progressShown)
+    const bool opening = !m_progressShown;
+    if (opening)
     {
         wxProgressDialog* dialog = new wxProgressDialog(
             wxGetTranslation("Converting..."), wxEmptyString, 100, frame,
@@ -40,6 +42,19 @@ void MProcess::UpdateProgress()
     wxProgressDialog* dialog = m_progress.get();
     if (!dialog)
         return;
+
+    // FFmpeg reports twice a second. Redrawing the dialog once a second is
+    // enough for the eye and halves what the program itself spends while a
+    // conversion runs; Cancel is watched by the drain timer meanwhile.
+    const wxLongLong now = wxGetLocalTimeMillis();
+    if (!opening && now - m_lastProgressUpdate < 1000)
+    {
+        m_progressPending = true; // shown by the drain timer a little later
+        return;
+    }
+    m_lastProgressUpdate = now;
+    m_progressPending = false;
+
     dialog->Centre(wxBOTH);
 
     const float seconds = TimeToSeconds(m_value);
@@ -70,6 +85,15 @@ void MProcess::UpdateProgress()
 void MProcess::OpenProgress()
 {
     if (m_reading)
+        return;
+    m_reading = true;
+    UpdateProgress();
+    m_reading = false;
+}
+
+void MProcess::ShowPendingProgress()
+{
+    if (!m_progressPending || m_reading || wxGetLocalTimeMillis() - m_lastProgressUpdate < 1000)
         return;
     m_reading = true;
     UpdateProgress();
