@@ -89,9 +89,11 @@ INSTANTIATE_TEST_SUITE_P(Faults, UnreadableSource,
 
 // ---------------------------------------------------------------------------
 
-using FaultInput = FaultTest;
+class TruncatedSource : public FaultTest, public testing::WithParamInterface<Way>
+{
+};
 
-TEST_F(FaultInput, TruncatedMatroskaConvertsWhatItHolds)
+TEST_P(TruncatedSource, MatroskaConvertsWhatItHolds)
 {
     // Matroska keeps its length in the header, so the probe still reads the
     // whole length; FFmpeg converts the part that is there and ends well.
@@ -100,7 +102,7 @@ TEST_F(FaultInput, TruncatedMatroskaConvertsWhatItHolds)
     WriteFile(path, FirstHalf(whole));
     const std::string before = Contents(path);
 
-    const long row = Add(path, Way::Drop);
+    const long row = Add(path, GetParam());
     EXPECT_EQ("ready", Cell(row, 5));
     EXPECT_EQ("0h 0m 8s", Cell(row, 4));
     Prepare(row, 2015);
@@ -112,9 +114,15 @@ TEST_F(FaultInput, TruncatedMatroskaConvertsWhatItHolds)
     EXPECT_EQ("mp3", info.audioCodec);
     EXPECT_GT(info.duration, 1.0);
     EXPECT_LT(info.duration, 7.0);
+    EXPECT_EQ(1u, EntriesIn(m_out->Dir()).size());
     EXPECT_EQ(before, Contents(path));
     ExpectIdle();
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, TruncatedSource, testing::Values(Way::Drop, Way::Dialog),
+                         [](const testing::TestParamInfo<Way>& info) { return WayName(info.param); });
+
+using FaultInput = FaultTest;
 
 TEST_F(FaultInput, DroppedFolderWithAMediaNameIsRefusedSilently)
 {
