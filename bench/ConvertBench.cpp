@@ -16,6 +16,7 @@
 
 #include <gdk/gdk.h>
 #include <wx/app.h>
+#include <wx/dir.h>
 #include <wx/evtloop.h>
 #include <wx/timer.h>
 #include <wx/filefn.h>
@@ -135,7 +136,9 @@ int RunBenchmark(int rounds)
                     "(%.2f %%)\n",
                     round + 1, programWall, directWall, ratios.back(), programCpu, ffmpegCpu,
                     100 * cpuShares.back());
-        for (const wxString& f : {out.Path("direct.mp4"), out.Path("bench_Converted.mp4")})
+        wxArrayString written;
+        wxDir::GetAllFiles(out.Dir(), &written);
+        for (const wxString& f : written)
             wxRemoveFile(f);
     }
     std::printf("median wall-time ratio program/direct: %.3f (goal <= 1.03)\n", Median(ratios));
