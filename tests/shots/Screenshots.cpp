@@ -10,6 +10,7 @@
 
 #include <wx/filename.h>
 #include <wx/progdlg.h>
+#include <wx/weakref.h>
 
 namespace
 {
@@ -17,9 +18,14 @@ wxString g_folder = "shots";
 
 void Shoot(wxWindow* window, const wxString& name)
 {
+    wxWeakRef<wxWindow> alive(window);
     Pump(300);
+    if (!alive)
+        return;
     window->Raise();
     Pump(100);
+    if (!alive)
+        return;
     const wxRect r = window->GetScreenRect();
     // ImageMagick's import reads what the X server shows.
     const wxString file = g_folder + "/" + name + ".png";
@@ -40,7 +46,7 @@ TEST_F(Shots, MainWindowStates)
     Shoot(m_frame, "main-empty");
 
     TempFolder out("shots");
-    const long first = AddClip(TestClip("Holiday in Lisbon.mp4", 40));
+    const long first = AddClip(TestClip("Holiday in Lisbon.mp4", 40, true, true, "1280x720"));
     AddClip(TestClip("Interview part 2.avi", 12));
     AddClip(TestClip("Concert recording.wav", 95, false, true));
     EXPECT_EQ("ready", Cell(first, 5));
@@ -62,7 +68,10 @@ TEST_F(Shots, MainWindowStates)
             return dialog && dialog->GetValue() > 5;
         },
         30000));
-    Shoot(dialog, "progress");
+    // The conversion may end while the picture is taken.
+    wxWeakRef<wxProgressDialog> progress(dialog);
+    if (progress)
+        Shoot(progress.get(), "progress");
     ASSERT_TRUE(WaitIdle(60000));
     Shoot(m_frame, "main-finished");
 
