@@ -3,7 +3,7 @@
 // FFmpeg argument vector run directly, alternately, several times.
 //
 // Prints the median wall-time ratio program/direct and the program's own CPU
-// time as a share of FFmpeg's. Run with bench/run.sh.
+// time as a share of FFmpeg's. Run with bench/run.sh [rounds] [picture size].
 #include "app/AppPaths.h"
 #include "app/ToolkitSetup.h"
 #include "mainwin/FileList.h"
@@ -74,13 +74,13 @@ void RunLoopUntil(const std::function<bool()>& done)
     loop.Run();
 }
 
-int RunBenchmark(int rounds)
+int RunBenchmark(int rounds, const wxString& size)
 {
     TestInstall install;
     TempFolder out("bench");
-    const wxString clip = TestClip("bench.mkv", 30, true, true, "1280x720");
-    std::printf("clip: %s (30 s, 1280x720, 25 fps, sine tone); format: MP4 (libx264 + AAC)\n",
-                static_cast<const char*>(clip.utf8_str()));
+    const wxString clip = TestClip("bench.mkv", 30, true, true, size.utf8_str());
+    std::printf("clip: %s (30 s, %s, 25 fps, sine tone); format: MP4 (libx264 + AAC)\n",
+                static_cast<const char*>(clip.utf8_str()), static_cast<const char*>(size.utf8_str()));
 
     MediaFrame* frame = new MediaFrame("Tarnwick");
     frame->Show();
@@ -163,7 +163,8 @@ public:
             int rounds = 5;
             if (argc > 1)
                 rounds = std::max(1, wxAtoi(argv[1]));
-            g_result = RunBenchmark(rounds);
+            const wxString size = argc > 2 ? wxString(argv[2]) : wxString("1280x720");
+            g_result = RunBenchmark(rounds, size);
             ExitMainLoop();
         });
         return true;
