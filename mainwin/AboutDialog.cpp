@@ -7,6 +7,24 @@
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
 
+#include <gtk/gtk.h>
+
+namespace
+{
+// Keeps the page's text off the notebook's edges.
+void PadTextView(wxTextCtrl* page)
+{
+    GtkWidget* view = page->GetHandle();
+    if (GTK_IS_BIN(view))
+        view = gtk_bin_get_child(GTK_BIN(view));
+    if (GTK_IS_TEXT_VIEW(view))
+    {
+        gtk_text_view_set_left_margin(GTK_TEXT_VIEW(view), 8);
+        gtk_text_view_set_right_margin(GTK_TEXT_VIEW(view), 8);
+    }
+}
+}
+
 wxString AboutDescriptionText()
 {
     return wxGetTranslation(
@@ -63,6 +81,12 @@ AboutDialog::AboutDialog(wxWindow* parent)
                                           wxTE_MULTILINE | wxTE_READONLY | wxTE_AUTO_URL | wxTE_RICH2 |
                                               wxBORDER_NONE);
         page->SetValue(p.text);
+        // GTK's tabs take part of the notebook's 180 pixels: the page must be
+        // allowed to shrink to what is left (and scroll), and a smaller font
+        // lets the texts fit into it.
+        page->SetMinSize(wxSize(100, 50));
+        page->SetFont(page->GetFont().Smaller());
+        PadTextView(page);
         pages->AddPage(page, wxGetTranslation(p.label), false);
     }
 
