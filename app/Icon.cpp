@@ -32,9 +32,17 @@ wxBitmap LoadPicture(const wxString& relative, const wxSize& fallback)
 
 wxIcon ProgramIcon()
 {
-    wxIcon icon;
-    const wxBitmap picture = LoadPicture("images/icon.png");
-    if (picture.IsOk())
-        icon.CopyFromBitmap(picture);
+    // Every tool run makes a window that carries the icon: read it once per
+    // installation folder.
+    static wxString loadedFrom;
+    static wxIcon icon;
+    if (loadedFrom != AppPaths::InstallDir())
+    {
+        loadedFrom = AppPaths::InstallDir();
+        icon = wxIcon();
+        const wxBitmap picture = LoadPicture("images/icon.png");
+        if (picture.IsOk())
+            icon.CopyFromBitmap(picture);
+    }
     return icon;
 }

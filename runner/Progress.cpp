@@ -55,7 +55,13 @@ void MProcess::UpdateProgress()
     m_lastProgressUpdate = now;
     m_progressPending = false;
 
-    dialog->Centre(wxBOTH);
+    // Centred over the main window; moved only when it is not there, as
+    // every move is a round trip to the display.
+    const wxRect parent = frame->GetScreenRect();
+    const wxSize size = dialog->GetSize();
+    const wxPoint centred(parent.x + (parent.width - size.x) / 2, parent.y + (parent.height - size.y) / 2);
+    if (dialog->GetScreenPosition() != centred)
+        dialog->Centre(wxBOTH);
 
     const float seconds = TimeToSeconds(m_value);
     bool keepGoing;
