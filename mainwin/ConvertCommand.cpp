@@ -9,6 +9,7 @@
 
 #include <wx/filefn.h>
 #include <wx/msgdlg.h>
+#include <wx/weakref.h>
 
 namespace
 {
@@ -89,14 +90,18 @@ void MediaFrame::OnConvert(wxCommandEvent& event)
         MPlayer* controller = new MPlayer(this, m_selectedPath);
         controller->SetRowId(RowIdOf(m_selectedRow));
         m_player = controller;
+        const wxWeakRef<MPlayer> running(controller);
         if (!controller->Run(ID_CONVERT, m_outputDir))
         {
             // Nothing started: the window stays idle.
             controller->ShutDown();
             return;
         }
-        if (m_player == controller)
+        // The dialog lets the toolkit run: a FFmpeg that ended at once may
+        // have taken its controller with it already.
+        if (running && !running->IsShutDown())
         {
+            m_conversion = controller;
             m_statusPicture->SetBitmap(m_busyBitmap);
             m_converting = true;
         }
@@ -105,9 +110,9 @@ void MediaFrame::OnConvert(wxCommandEvent& event)
 
 void MediaFrame::CancelConversion()
 {
-    if (!m_player)
+    if (!m_conversion)
         return;
-    MPlayer* controller = m_player;
+    MPlayer* controller = m_conversion;
     m_convertPid = controller->GetPid();
     controller->SetCancelRequested(true);
     if (m_convertPid != 0)

@@ -14,7 +14,8 @@
 void MediaFrame::OnAddFile(wxCommandEvent& event)
 {
     m_workText.clear();
-    m_fileList->SetItemState(m_selectedRow, 0, wxLIST_STATE_SELECTED);
+    if (m_selectedRow >= 0 && m_selectedRow < m_fileList->GetItemCount())
+        m_fileList->SetItemState(m_selectedRow, 0, wxLIST_STATE_SELECTED);
     m_selectedRow = -1;
     const wxString path = wxFileSelector(wxGetTranslation("Select file to convert."), wxEmptyString,
                                          wxEmptyString, wxEmptyString, kOpenWildcard, 0, nullptr);
@@ -65,12 +66,22 @@ void MediaFrame::OnDeleteFile(wxCommandEvent&)
     if (m_selectedRow >= 0 && m_selectedRow < m_fileList->GetItemCount())
         m_fileList->DeleteItem(m_selectedRow);
     m_fileCount = m_fileList->GetItemCount();
+
+    // Commands act on the selected row, so the row they would act on is the
+    // one the user sees selected: the row that moved into the remembered
+    // place is selected and loaded (deleting again removes it), and with no
+    // row there, nothing is selected.
+    if (m_selectedRow >= 0 && m_selectedRow < m_fileCount)
+        m_fileList->SetItemState(m_selectedRow, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    else if (m_selectedRow >= 0)
+        ShowNoSelection();
 }
 
 void MediaFrame::OnClearAll(wxCommandEvent&)
 {
     if (m_fileList->DeleteAllItems())
         m_fileCount = 0;
+    m_selectedRow = -1;
     m_selectedPath = kNotChosen;
     m_startText->Clear();
     m_startText->AppendText("0h 0m 0s");

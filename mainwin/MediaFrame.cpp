@@ -163,11 +163,11 @@ void MediaFrame::MarkRow(long row, const wxString& status, int image, const wxCo
 
 void MediaFrame::StopPreviewController()
 {
-    if (m_player && m_player->GetPlayPid() != 0)
-    {
-        m_previewPid = m_player->GetPlayPid();
-        m_player->ShutDown();
-        wxKill(m_previewPid, wxSIGKILL, nullptr, wxKILL_NOCHILDREN);
-        m_previewPid = 0;
-    }
+    if (m_preview)
+        m_preview->ShutDown(); // kills its MPlayer
+}
+
+bool MediaFrame::OtherRunHoldsWindow(const MPlayer* run) const
+{
+    return (m_converting && m_conversion != run) || (m_preview && m_preview != run);
 }

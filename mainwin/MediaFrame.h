@@ -46,6 +46,11 @@ public:
     wxString m_selectedPath;
     bool m_converting = false;
     MPlayer* m_player = nullptr;
+    // The running preview and the running conversion, whichever controller
+    // is the newest: a file added meanwhile must not hide them from Stop,
+    // Cancel or Play. Cleared when their controller is shut down.
+    MPlayer* m_preview = nullptr;
+    MPlayer* m_conversion = nullptr;
     long m_convertPid = 0;
     long m_previewPid = 0;
     wxString m_workText;
@@ -85,11 +90,22 @@ public:
     // Writes the status word, the picture (column 0) and the text colour.
     void MarkRow(long row, const wxString& status, int image, const wxColour& colour);
 
+    // True when the trim end is the selected file's own end (the user did
+    // not set an end inside the file): the conversion then runs to the true
+    // end, fraction of the last second included.
+    bool EndIsFileEnd() const;
+
     // ---- commands
     void AddFile(const wxString& path, int runMode);
+    // No row selected: the trim window, the slider and the selection's
+    // controls return to their empty state and a preview stops.
+    void ShowNoSelection();
     void CancelConversion();
-    // Shuts the current controller down when it plays a preview.
+    // Shuts the running preview down, if there is one.
     void StopPreviewController();
+    // True while a preview or a conversion other than `run` holds the
+    // window: a run that ends then must not hand the controls back.
+    bool OtherRunHoldsWindow(const MPlayer* run) const;
 
     void OnCloseWindow(wxCloseEvent& event);
     void OnQuit(wxCommandEvent& event);

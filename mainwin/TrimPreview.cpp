@@ -49,6 +49,11 @@ void MediaFrame::OnListItemSelected(wxListEvent& event)
 
 void MediaFrame::OnListItemDeselected(wxListEvent&)
 {
+    ShowNoSelection();
+}
+
+void MediaFrame::ShowNoSelection()
+{
     m_selectedRow = -1;
     m_selectedPath = kNotChosen;
     m_positionText = kZeroTime;
@@ -68,6 +73,14 @@ void MediaFrame::OnListItemDeselected(wxListEvent&)
                                                         m_convertButton, m_advancedButton})
         w->Enable(false);
     m_optionsMenu->Enable(ID_MENU_ADVANCED, false);
+}
+
+bool MediaFrame::EndIsFileEnd() const
+{
+    if (m_selectedRow < 0 || m_selectedRow >= m_fileList->GetItemCount())
+        return false;
+    const float duration = TimeTextToSeconds(m_fileList->GetItemText(m_selectedRow, 4));
+    return m_endSec == static_cast<int>(duration);
 }
 
 void MediaFrame::OnSliderScroll(wxScrollEvent&)
@@ -149,6 +162,7 @@ void MediaFrame::OnPlay(wxCommandEvent&)
         controller->ShutDown();
         return;
     }
+    m_preview = controller;
     m_playButton->Enable(false);
     m_addButton->Enable(false);
     m_deleteButton->Enable(false);

@@ -75,8 +75,11 @@ ArgVector ConversionCommand(const ConversionJob& job, const wxString& outputPath
     {
         AppendArg(argv, "-ss");
         AppendArg(argv, wxString::FromCDouble(job.startSec, 6));
-        AppendArg(argv, "-t");
-        AppendArg(argv, wxString::FromCDouble(job.spanSec, 6));
+        if (!job.toFileEnd)
+        {
+            AppendArg(argv, "-t");
+            AppendArg(argv, wxString::FromCDouble(job.spanSec, 6));
+        }
     }
     AppendArg(argv, "-y");
     AppendArg(argv, outputPath, true);

@@ -22,6 +22,10 @@ struct ConversionJob
     wxString videoArgs;
     int startSec = 0;
     float spanSec = 0;   // 0: the whole file (no -ss and -t)
+    // The end is the file's own end: FFmpeg is given no -t, so the fraction
+    // of the last second that the whole-second positions cannot express is
+    // kept. The start still applies.
+    bool toFileEnd = false;
 };
 
 ArgVector ProbeCommand(const wxString& path);

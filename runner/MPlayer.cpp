@@ -129,6 +129,7 @@ bool MPlayer::Run(int mode, const wxString& folder)
             job.audioArgs = m_frame->m_audioArgs;
             job.videoArgs = m_frame->m_videoArgs;
             job.startSec = m_frame->m_startSec;
+            job.toFileEnd = m_frame->EndIsFileEnd();
         }
         // An end of 0 means the length is unknown: convert the whole file.
         job.spanSec = (m_frame && m_frame->m_endSec > 0) ? m_spanSec : 0;
@@ -202,10 +203,15 @@ void MPlayer::ShutDown()
         if (frame->m_player == this)
             frame->m_player = nullptr;
 
-        // A probe or a preview that ends while a conversion runs must not
-        // hand the window back as if the conversion were over.
-        const bool otherConversionRuns = frame->m_converting && m_mode != ID_CONVERT;
-        if (!otherConversionRuns)
+        // A probe or a preview that ends while a conversion runs, or a probe
+        // that ends while a preview plays, must not hand the window back as
+        // if that run were over.
+        const bool otherRunHolds = frame->OtherRunHoldsWindow(this);
+        if (frame->m_preview == this)
+            frame->m_preview = nullptr;
+        if (frame->m_conversion == this)
+            frame->m_conversion = nullptr;
+        if (!otherRunHolds)
         {
             frame->m_converting = false;
             frame->m_deleteButton->Enable(true);

@@ -176,7 +176,7 @@ void MProcess::OnTerminate(int, int status)
             FinishConversion(m_status);
 
         MediaFrame* frame = m_frame.get();
-        if (frame && frame->m_selectedRow != -1 && !(frame->m_converting && m_mode != ID_CONVERT))
+        if (frame && frame->m_selectedRow != -1 && !frame->OtherRunHoldsWindow(m_owner.get()))
         {
             frame->m_playButton->Enable(true);
             frame->m_stopPlayButton->Enable(true);

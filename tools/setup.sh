@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages="cmake g++ make pkg-config libwxgtk3.2-dev libgtk-3-dev libgtest-dev
-          ffmpeg mplayer fonts-dejavu-core xvfb xauth"
+          ffmpeg mplayer fonts-dejavu-core xvfb xauth imagemagick"
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"

@@ -81,7 +81,13 @@ TEST_F(FileCommands, DeleteUsesTheRememberedIndexAndClearResets)
     EXPECT_EQ(1, m_frame->m_fileCount);
 
     Select(0);
+    m_frame->m_positionSlider->SetValue(1);
+    m_frame->m_selectedPath = Cell(0, 1);
+    ASSERT_EQ(1, m_frame->m_endSec);
+    ASSERT_TRUE(m_frame->m_setStartButton->IsEnabled());
+    ASSERT_TRUE(m_frame->m_playButton->IsEnabled());
     Menu(m_frame, ID_CLEAR_ALL);
+    EXPECT_EQ(-1, m_frame->m_selectedRow);
     EXPECT_EQ(0, m_frame->m_fileList->GetItemCount());
     EXPECT_EQ(0, m_frame->m_fileCount);
     EXPECT_EQ(0, m_frame->m_endSec);
@@ -90,6 +96,61 @@ TEST_F(FileCommands, DeleteUsesTheRememberedIndexAndClearResets)
     EXPECT_EQ("not chosen", m_frame->m_selectedPath);
     EXPECT_FALSE(m_frame->m_setStartButton->IsEnabled());
     EXPECT_FALSE(m_frame->m_playButton->IsEnabled());
+}
+
+TEST_F(FileCommands, AfterADeletionCommandsActOnlyOnTheRowShownSelected)
+{
+    const wxString a = TestClip("one.avi", 1), b = TestClip("two.avi", 2), c = TestClip("three.avi", 3);
+    for (const wxString& clip : {a, b, c})
+        AddClip(clip);
+    auto shownSelected = [&](long row) {
+        return m_frame->m_fileList->GetItemState(row, wxLIST_STATE_SELECTED) != 0;
+    };
+
+    // The row that moves up is shown selected and loaded as a selection is.
+    Select(0);
+    Click(m_frame, ID_DELETE);
+    ASSERT_EQ(2, m_frame->m_fileList->GetItemCount());
+    EXPECT_EQ(0, m_frame->m_selectedRow);
+    EXPECT_TRUE(shownSelected(0));
+    EXPECT_EQ(b, Cell(0, 1));
+    EXPECT_EQ("0h 0m 2s", m_frame->m_endText->GetValue());
+    EXPECT_EQ(2, m_frame->m_endSec);
+
+    // Deleting the last row leaves nothing selected, and Convert says so.
+    Select(1);
+    Click(m_frame, ID_DELETE);
+    ASSERT_EQ(1, m_frame->m_fileList->GetItemCount());
+    EXPECT_EQ(-1, m_frame->m_selectedRow);
+    EXPECT_FALSE(shownSelected(0));
+    EXPECT_FALSE(m_frame->m_convertButton->IsEnabled());
+    EXPECT_FALSE(m_frame->m_playButton->IsEnabled());
+    EXPECT_FALSE(m_frame->m_setEndButton->IsEnabled());
+    EXPECT_EQ("0h 0m 0s", m_frame->m_endText->GetValue());
+    wxTEST_DIALOG(Click(m_frame, ID_CONVERT),
+                  ExpectMessage("Selection required", "You must select the file to convert.", wxID_OK,
+                                wxICON_EXCLAMATION));
+
+    Select(0);
+    Click(m_frame, ID_DELETE);
+    EXPECT_EQ(-1, m_frame->m_selectedRow);
+    wxTEST_DIALOG(Click(m_frame, ID_CONVERT),
+                  ExpectMessage("Selection required", "You need to add files first.", wxID_OK,
+                                wxICON_EXCLAMATION));
+    EXPECT_EQ(0, LiveChildCount());
+}
+
+TEST_F(FileCommands, AddAfterClearAllTouchesNoGoneRow)
+{
+    // The toolkit's assertions fail the test: a deselection of a row that
+    // no longer exists would be one.
+    AddClip(TestClip("gone.avi", 1));
+    Select(0);
+    Menu(m_frame, ID_CLEAR_ALL);
+    EXPECT_EQ(-1, m_frame->m_selectedRow);
+    wxTEST_DIALOG(Click(m_frame, ID_ADD), ExpectFile(TestClip("gone.avi", 1), wxID_CANCEL));
+    EXPECT_EQ(0, m_frame->m_fileList->GetItemCount());
+    EXPECT_EQ(-1, m_frame->m_selectedRow);
 }
 
 TEST_F(FileCommands, SaveToShowsTheFolderAndForgetsItOnCancel)

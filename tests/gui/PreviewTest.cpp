@@ -7,6 +7,10 @@
 
 #include <wx/menu.h>
 
+#include <functional>
+
+#include <signal.h>
+
 class PreviewTest : public FrameTest
 {
 protected:
@@ -19,7 +23,7 @@ protected:
         slider->GetEventHandler()->ProcessEvent(drag);
     }
 
-    long PreviewPid() const { return m_frame->m_player ? m_frame->m_player->GetPlayPid() : 0; }
+    long PreviewPid() const { return m_frame->m_preview ? m_frame->m_preview->GetPlayPid() : 0; }
 
     bool Playing() const { return PreviewPid() != 0 && LiveChildCount() > 0; }
 
@@ -153,4 +157,71 @@ TEST_F(PreviewTest, MissingMPlayerStopsPlayWithItsMessage)
                                 wxID_OK, wxICON_ERROR));
     EXPECT_EQ(nullptr, m_frame->m_player);
     EXPECT_TRUE(m_frame->m_playButton->IsEnabled());
+}
+
+TEST_F(PreviewTest, AFileAddedDuringAPreviewLeavesItStoppable)
+{
+    TempFolder out("out");
+    struct Stop
+    {
+        const char* name;
+        std::function<void(long row)> act;
+    };
+    const Stop stops[] = {
+        {"Stop", [this](long) { Click(m_frame, ID_STOP_PLAYBACK); }},
+        {"deselection", [this](long row) { Deselect(row); }},
+        {"Clear all", [this](long) { Menu(m_frame, ID_CLEAR_ALL); }},
+        {"Play", [this](long) { Click(m_frame, ID_PLAY); }},
+        {"Convert",
+         [this, &out](long) {
+             Click(m_frame, 2015);
+             ChooseFolder(out.Dir());
+             ConvertAndWait();
+         }},
+    };
+    for (const Stop& stop : stops)
+    {
+        SCOPED_TRACE(stop.name);
+        Menu(m_frame, ID_CLEAR_ALL);
+        const long row = AddClip(TestClip("playing.avi", 30));
+        StartPreview(row);
+        const long playing = PreviewPid();
+        ASSERT_NE(0, playing);
+
+        // A dropped file's probe ends while the preview goes on: the window
+        // still counts as previewing.
+        const long added = AddClip(TestClip("dropped.avi", 1));
+        EXPECT_EQ("ready", Cell(added, 5));
+        EXPECT_EQ(0, kill(playing, 0));
+        EXPECT_FALSE(m_frame->m_playButton->IsEnabled());
+        EXPECT_FALSE(m_frame->m_addButton->IsEnabled());
+        EXPECT_FALSE(m_frame->m_deleteButton->IsEnabled());
+
+        stop.act(row);
+        EXPECT_TRUE(WaitFor([&] { return kill(playing, 0) != 0; }, 3000)) << "the first preview still runs";
+        // Play starts the one new preview; nothing else is left running.
+        EXPECT_LE(LiveChildCount(), 1);
+        Click(m_frame, ID_STOP_PLAYBACK);
+        EXPECT_TRUE(WaitFor([] { return LiveChildCount() == 0; }, 3000));
+    }
+}
+
+TEST_F(PreviewTest, AMissingProbeDuringAPreviewHandsNothingBack)
+{
+    const long row = AddClip(TestClip("keep.avi", 30));
+    StartPreview(row);
+    m_install->RemoveTool("conv/ffprobe");
+    const wxString late = TestClip("late.avi", 1);
+    wxArrayString files(1, &late);
+    wxTEST_DIALOG(m_frame->m_dropTarget->OnDropFiles(0, 0, files),
+                  ExpectMessage("Error...",
+                                "FFprobe is being blocked or is missing. If this problem\npersists verify it's not "
+                                "being blocked by your firewall\nor try reinstalling this software.",
+                                wxID_OK, wxICON_ERROR));
+    EXPECT_NE(0, PreviewPid());
+    EXPECT_FALSE(m_frame->m_playButton->IsEnabled());
+    EXPECT_FALSE(m_frame->m_addButton->IsEnabled());
+    EXPECT_FALSE(m_frame->m_deleteButton->IsEnabled());
+    Click(m_frame, ID_STOP_PLAYBACK);
+    EXPECT_TRUE(WaitFor([] { return LiveChildCount() == 0; }, 3000));
 }

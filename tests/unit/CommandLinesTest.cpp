@@ -34,6 +34,10 @@ TEST_F(CommandLines, ConversionOfTheAviExample)
     job.startSec = 12;
     job.spanSec = 30;
     EXPECT_NE(wxNOT_FOUND, RenderCommand(ConversionCommand(job, out)).Find("-ss 12.000000 -t 30.000000 -y"));
+    // An end left at the file's own end is no limit: the start stays.
+    job.toFileEnd = true;
+    EXPECT_NE(wxNOT_FOUND, RenderCommand(ConversionCommand(job, out)).Find("-ss 12.000000 -y"));
+    EXPECT_EQ(wxNOT_FOUND, RenderCommand(ConversionCommand(job, out)).Find("-t "));
     job.spanSec = 0;
     EXPECT_EQ(wxNOT_FOUND, RenderCommand(ConversionCommand(job, out)).Find("-ss"));
     EXPECT_EQ(wxNOT_FOUND, RenderCommand(ConversionCommand(job, out)).Find("-t "));
