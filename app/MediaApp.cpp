@@ -12,6 +12,7 @@
 #include <wx/utils.h>
 
 #include <exception>
+#include <string>
 
 wxString UnexpectedErrorText(const char* what)
 {
@@ -63,16 +64,23 @@ int mediaApp::OnExit()
 
 void mediaApp::ReportCurrentException()
 {
+    // Whatever was thrown: a library may throw something that is no
+    // std::exception, and it must not end the program unreported.
+    std::string what;
     try
     {
         throw;
     }
     catch (const std::exception& e)
     {
-        wxMessageBox(UnexpectedErrorText(e.what()), wxGetTranslation("Error..."), wxOK | wxICON_ERROR);
-        if (m_frame && m_frame->m_player)
-            m_frame->m_player->ShutDown();
+        what = e.what();
     }
+    catch (...)
+    {
+    }
+    wxMessageBox(UnexpectedErrorText(what.c_str()), wxGetTranslation("Error..."), wxOK | wxICON_ERROR);
+    if (m_frame && m_frame->m_player)
+        m_frame->m_player->ShutDown();
 }
 
 void mediaApp::OnUnhandledException()

@@ -209,20 +209,20 @@ TEST_F(ConvertTest, CancelStopsFfmpegAndLeavesNoPartialFile)
 
 TEST_F(ConvertTest, ProgressDialogFollowsFfmpeg)
 {
-    Prepare(TestClip("progress.mkv", 60), 2006);
+    // A name of more than 43 letters widens the dialog to 7 pixels a letter.
+    const wxString name = "a-long-name-that-widens-the-progress-dialog-to-fit-it";
+    Prepare(TestClip(name + ".mkv", 60), 2006);
     Click(m_frame, ID_CONVERT);
     wxProgressDialog* dialog = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (dialog = ProgressDialog()) != nullptr; }, 20000));
     EXPECT_EQ("Converting...", dialog->GetTitle());
-    // The toolkit may keep the dialog wider than asked, never narrower.
-    EXPECT_GE(dialog->GetSize().x, 350);
-    EXPECT_TRUE(WaitFor([&] { return ProgressDialog() && ProgressDialog()->GetValue() > 0; }, 20000));
+    EXPECT_GE(dialog->GetSize().x, static_cast<int>(name.length()) * 7);
+    ASSERT_TRUE(WaitFor([&] { return ProgressDialog() && ProgressDialog()->GetValue() > 0; }, 20000));
     dialog = ProgressDialog();
-    if (dialog)
-    {
-        EXPECT_TRUE(dialog->GetMessage().StartsWith("Converting 'progress'\n")) << dialog->GetMessage();
-        EXPECT_LE(dialog->GetValue(), 99);
-    }
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_TRUE(dialog->GetMessage().StartsWith("Converting '" + name + "'\n")) << dialog->GetMessage();
+    EXPECT_TRUE(dialog->GetMessage().EndsWith(" percent complete.")) << dialog->GetMessage();
+    EXPECT_LE(dialog->GetValue(), 99);
     ASSERT_TRUE(WaitIdle(60000));
     EXPECT_EQ(nullptr, ProgressDialog());
 }

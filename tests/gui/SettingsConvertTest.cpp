@@ -223,7 +223,7 @@ TEST_F(SettingsConversion, LogoSitsInTheCornerOfTheDoubledPicture)
                       Choose(s.m_videoSizeCombo, "2x Original Size");
                       Tick(s.m_embedLogoCheck);
                   }),
-                  ExpectFile(logo));
+                  ExpectLogo(logo));
     const wxString output = ConvertTo(clip, "mp4");
     const MediaInfo info = ProbeMedia(output);
     EXPECT_EQ("h264", info.videoCodec);

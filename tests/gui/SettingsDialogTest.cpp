@@ -334,7 +334,7 @@ TEST_F(SettingsTest, TheFiltersExcludeEachOther)
             EXPECT_EQ("11111100", EnabledState(s));
         }),
         ExpectText("", wxID_CANCEL), ExpectText("Hello"),
-        ExpectMessage("Scroll Text ?", kScrollQuestion, wxID_NO, wxICON_INFORMATION), ExpectFile(logo, wxID_CANCEL),
+        ExpectMessage("Scroll Text ?", kScrollQuestion, wxID_NO, wxICON_INFORMATION), ExpectLogo(logo, wxID_CANCEL),
         ExpectMessage("Error...", kPictureError, wxID_OK, wxICON_EXCLAMATION));
     // An unchecked text box contributes nothing.
     EXPECT_EQ(" -q:v 1 -q:a 1 -ac 2", m_frame->m_extraArgs);
@@ -361,7 +361,7 @@ TEST_F(SettingsTest, TheFiltersExcludeEachOther)
             Tick(s.m_embedTextCheck);
             EXPECT_TRUE(s.m_scrollText);
         }),
-        ExpectFile(logo), ExpectText("Both"), ExpectMessage("Scroll Text ?", kScrollQuestion, wxID_YES));
+        ExpectLogo(logo), ExpectText("Both"), ExpectMessage("Scroll Text ?", kScrollQuestion, wxID_YES));
     // Both filters reach the string: overlay first, the text after the qualities.
     const wxString& extra = m_frame->m_extraArgs;
     EXPECT_TRUE(extra.StartsWith("-i \"" + AppPaths::TempFile("~tempImage.png") + "\" -filter_complex")) << extra;
@@ -380,7 +380,7 @@ TEST_F(SettingsTest, AnUnreadablePictureIsReported)
                       EXPECT_FALSE(s.m_embedLogoCheck->IsChecked());
                       EXPECT_EQ("11111100", EnabledState(s));
                   }),
-                  ExpectFile(fake), ExpectMessage("Error...", kPictureError));
+                  ExpectLogo(fake), ExpectMessage("Error...", kPictureError));
     EXPECT_EQ(" -q:v 1 -q:a 1 -ac 2", m_frame->m_extraArgs);
 }
 

@@ -7,6 +7,8 @@
 #include "ui/CustomBGWin.h"
 #include "tests/support/FrameTest.h"
 
+#include <wx/bmpbuttn.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/uiaction.h>
@@ -190,10 +192,31 @@ TEST_F(Startup, MissingMPlayerShowsOneErrorBoxAndTheWindowStillWorks)
 
 TEST_F(Startup, MissingPicturesLeaveAWorkingWindow)
 {
-    wxRemoveFile(m_install->Path("images"));
+    ASSERT_TRUE(wxRemoveFile(m_install->Path("images")));
+    ASSERT_FALSE(wxDirExists(m_install->Path("images")));
+    // What the toolkit would say about a picture it could not load.
+    wxLogBuffer* log = new wxLogBuffer;
+    wxLog* previous = wxLog::SetActiveTarget(log);
     StartFrame();
+    Pump(50);
+    const wxString logged = log->GetBuffer();
+    wxLog::SetActiveTarget(previous);
+    delete log;
+    EXPECT_EQ("", logged);
+
+    // Every picture button keeps a picture (an empty one) and its place.
+    for (int id : {ID_ADD, ID_DELETE, ID_ADVANCED, ID_CONVERT, ID_PLAY, ID_STOP_PLAYBACK})
+    {
+        wxBitmapButton* button = dynamic_cast<wxBitmapButton*>(m_frame->FindWindow(id));
+        ASSERT_NE(nullptr, button) << id;
+        EXPECT_TRUE(button->GetBitmapLabel().IsOk()) << id;
+        EXPECT_GT(button->GetSize().x, 10) << id;
+    }
     EXPECT_EQ(wxSize(213, 118), m_frame->m_previewPanel->GetSize());
-    EXPECT_TRUE(m_frame->FindWindow(ID_ADD)->IsEnabled());
+    const wxString clip = TestClip("nopictures.avi", 1);
+    wxTEST_DIALOG(Click(m_frame, ID_ADD), ExpectFile(clip));
+    ASSERT_TRUE(WaitIdle(10000));
+    EXPECT_EQ("ready", Cell(0, 5));
 }
 
 TEST_F(MainWindow, TheErrorTrapReportsAndStopsTheCurrentTool)
@@ -234,4 +257,18 @@ TEST_F(MainWindow, TheErrorTrapReportsAndStopsTheCurrentTool)
             }
         },
         ExpectMessage("Error...", "An unexpected error has occurred and\nVORN may need to close\n\nearly"));
+
+    // Something that is no std::exception is caught and reported too.
+    wxTEST_DIALOG(
+        {
+            try
+            {
+                throw 42;
+            }
+            catch (...)
+            {
+                app.ReportCurrentException();
+            }
+        },
+        ExpectMessage("Error...", "An unexpected error has occurred and\nVORN may need to close\n\n"));
 }

@@ -1,8 +1,10 @@
 #include "tests/support/Expect.h"
 
+#include "mainwin/FileList.h"
 #include "tests/support/Gui.h"
 
 #include <gtk/gtk.h>
+#include <wx/stattext.h>
 
 int ExpectMessage::Invoke(wxDialog* dialog) const
 {
@@ -18,11 +20,45 @@ int ExpectMessage::Invoke(wxDialog* dialog) const
     return m_answer;
 }
 
+namespace
+{
+// True when a static text inside `window` reads `text`.
+bool ShowsText(const wxWindow* window, const wxString& text)
+{
+    for (const wxWindow* child : window->GetChildren())
+    {
+        const wxStaticText* label = dynamic_cast<const wxStaticText*>(child);
+        if ((label && label->GetLabel() == text) || ShowsText(child, text))
+            return true;
+    }
+    return false;
+}
+}
+
+void ExpectFile::CheckChooser(const wxFileDialog& chooser) const
+{
+    EXPECT_EQ("Select file to convert.", chooser.GetMessage());
+    wxArrayString offered = wxSplit(chooser.GetWildcard(), ';');
+    for (size_t i = 0; i < kAcceptedExtensionCount; ++i)
+    {
+        const wxString pattern = wxString("*.") + kAcceptedExtensions[i];
+        EXPECT_NE(wxNOT_FOUND, offered.Index(pattern)) << pattern << " not offered by " << chooser.GetWildcard();
+    }
+    EXPECT_EQ(kAcceptedExtensionCount, offered.size()) << chooser.GetWildcard();
+}
+
+void ExpectLogo::CheckChooser(const wxFileDialog& chooser) const
+{
+    EXPECT_EQ("Select an image to embed...", chooser.GetMessage());
+    EXPECT_EQ("*.png", chooser.GetWildcard());
+}
+
 int ExpectFile::Invoke(wxDialog* dialog) const
 {
     wxFileDialog* chooser = dynamic_cast<wxFileDialog*>(dialog);
     if (!chooser)
         return wxID_NONE;
+    CheckChooser(*chooser);
     if (m_answer == wxID_OK)
     {
         // GTK's chooser takes the path asynchronously.
@@ -38,6 +74,7 @@ int ExpectFolder::Invoke(wxDialog* dialog) const
     wxDirDialog* chooser = dynamic_cast<wxDirDialog*>(dialog);
     if (!chooser)
         return wxID_NONE;
+    EXPECT_EQ("Choose the directory/folder where\nyour converted file(s) will be saved.", chooser->GetMessage());
     if (m_answer == wxID_OK)
     {
         // GTK selects the folder asynchronously; once it has, accept the
@@ -62,6 +99,8 @@ int ExpectText::Invoke(wxDialog* dialog) const
     wxTextEntryDialog* entry = dynamic_cast<wxTextEntryDialog*>(dialog);
     if (!entry)
         return wxID_NONE;
+    EXPECT_EQ("Entry required...", entry->GetTitle());
+    EXPECT_TRUE(ShowsText(entry, "Enter text to embed...")) << "prompt missing";
     entry->SetValue(m_value);
     return m_answer;
 }

@@ -32,6 +32,8 @@ private:
     long m_icon;
 };
 
+// The open-file chooser of "Add file": its prompt, a wildcard that offers
+// every accepted extension, then `path` given.
 class ExpectFile : public wxModalExpectation
 {
 public:
@@ -40,10 +42,21 @@ public:
 protected:
     int Invoke(wxDialog* dialog) const override;
     wxString GetDefaultDescription() const override { return "file chooser for " + m_path; }
+    virtual void CheckChooser(const wxFileDialog& chooser) const;
 
 private:
     wxString m_path;
     int m_answer;
+};
+
+// The chooser of the picture to embed.
+class ExpectLogo : public ExpectFile
+{
+public:
+    using ExpectFile::ExpectFile;
+
+protected:
+    void CheckChooser(const wxFileDialog& chooser) const override;
 };
 
 class ExpectFolder : public wxModalExpectation
@@ -60,6 +73,7 @@ private:
     int m_answer;
 };
 
+// The embedded-text entry: its caption and prompt, then `value` typed.
 class ExpectText : public wxModalExpectation
 {
 public:
