@@ -176,8 +176,8 @@ void MProcess::OnTerminate(int, int status)
     // on, so nothing may kill by it any more.
     if (MPlayer* owner = m_owner.get())
     {
-        owner->m_pid = 0;
-        owner->m_playPid = 0;
+        if (m_mode == ID_CONVERT)
+            owner->m_pid = 0;
     }
     // Handled from the event loop, never inside a read that is still going
     // on further up the stack (the progress dialog yields while it updates).
