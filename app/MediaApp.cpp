@@ -11,8 +11,25 @@
 #include <wx/splash.h>
 #include <wx/utils.h>
 
+#include <csignal>
 #include <exception>
 #include <string>
+
+#include <unistd.h>
+
+namespace
+{
+// Called by the toolkit from its event loop, not inside the signal itself,
+// so it may do anything the program does.
+void EndOnSignal(int)
+{
+    if (mediaApp* app = dynamic_cast<mediaApp*>(wxTheApp))
+        app->EndProgram();
+}
+
+// How long a modal box may hold the program up once it has been told to end.
+const int kEndGraceMilliseconds = 1500;
+}
 
 wxString UnexpectedErrorText(const char* what)
 {
@@ -24,6 +41,8 @@ bool mediaApp::OnInit()
 {
     wxSetAssertHandler(nullptr);
     SetUpToolkit();
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        SetSignalHandler(signal, EndOnSignal);
 
     const wxBitmap splashPicture = LoadPicture("images/splash3_0.png");
     if (splashPicture.IsOk())
@@ -46,13 +65,45 @@ bool mediaApp::OnInit()
     });
 
     // Let the splash be seen (and painted) while the window waits.
-    for (int tenth = 0; tenth < m_splashSeconds * 10; ++tenth)
+    for (int tenth = 0; tenth < m_splashSeconds * 10 && !m_ending; ++tenth)
     {
         wxMilliSleep(100);
         wxSafeYield();
     }
+    if (m_ending)
+    {
+        // Told to end while starting: the main window goes before it shows.
+        if (m_frame)
+            m_frame->Destroy();
+        CallAfter([this] { ExitMainLoop(); });
+        return true;
+    }
     m_frame->Show();
     return true;
+}
+
+void mediaApp::EndProgram()
+{
+    if (m_ending)
+        return;
+    m_ending = true;
+    // The children go at once, whatever happens next.
+    MPlayer::ShutDownAll();
+
+    m_endTimer.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+        MPlayer::ShutDownAll();
+        AppPaths::RemoveTempDir();
+        _exit(0);
+    });
+    m_endTimer.StartOnce(kEndGraceMilliseconds);
+
+    // Starting up: OnInit finishes the job.
+    if (!IsMainLoopRunning())
+        return;
+    if (m_frame)
+        m_frame->Close(true);
+    else
+        ExitMainLoop();
 }
 
 int mediaApp::OnExit()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <wx/app.h>
+#include <wx/timer.h>
 
 class MediaFrame;
 
@@ -18,9 +19,19 @@ public:
     // the shutdown of the current tool controller.
     void ReportCurrentException();
 
+    // Ends the program as closing the main window does: every child ended,
+    // a running conversion's partial file removed. SIGTERM, SIGINT and
+    // SIGHUP come here, from the event loop.
+    void EndProgram();
+
     MediaFrame* m_frame = nullptr;
 
 protected:
+    bool m_ending = false;
+    // Ends the program for certain when a modal box keeps the event loop
+    // from returning after EndProgram.
+    wxTimer m_endTimer;
+
     // Seconds the splash stays before the main window shows.
     int m_splashSeconds = 3;
 };

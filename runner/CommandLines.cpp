@@ -112,12 +112,17 @@ namespace
 // The longest file name (in bytes) that Linux file systems take.
 const size_t kMaxNameBytes = 255;
 
-// The output's file name must fit that limit together with its suffix, or
-// FFmpeg cannot create it: a long source name loses letters at its end
-// (whole letters, never half of one).
+// What the hidden temporary adds to an output name: a leading "." and ".part"
+// before the extension.
+const size_t kTemporaryBytes = 6;
+
+// The output's file name, and its temporary, must fit that limit together
+// with its suffix, or FFmpeg cannot create it: a long source name loses
+// letters at its end (whole letters, never half of one).
 wxString FittingName(const wxString& name, const wxString& extension, int counter)
 {
-    const size_t suffixBytes = strlen(OutputPath(wxString(), wxString(), extension, counter).Mid(1).utf8_str());
+    const size_t suffixBytes =
+        strlen(OutputPath(wxString(), wxString(), extension, counter).Mid(1).utf8_str()) + kTemporaryBytes;
     wxString fitted = name;
     while (!fitted.empty() && strlen(fitted.utf8_str()) + suffixBytes > kMaxNameBytes)
         fitted.RemoveLast();
@@ -125,16 +130,21 @@ wxString FittingName(const wxString& name, const wxString& extension, int counte
 }
 }
 
+wxString NumberedOutputPath(const wxString& folder, const wxString& source,
+                            const wxString& extension, int counter)
+{
+    return OutputPath(folder, FittingName(wxFileName(source).GetName(), extension, counter), extension, counter);
+}
+
 wxString ChooseOutputPath(const wxString& folder, const wxString& source,
                           const wxString& extension, int* counter)
 {
-    const wxString name = wxFileName(source).GetName();
     int n = 0;
-    wxString path = OutputPath(folder, FittingName(name, extension, n), extension, n);
+    wxString path = NumberedOutputPath(folder, source, extension, n);
     while (wxFileName::Exists(path, wxFILE_EXISTS_ANY))
     {
         ++n;
-        path = OutputPath(folder, FittingName(name, extension, n), extension, n);
+        path = NumberedOutputPath(folder, source, extension, n);
     }
     if (counter)
         *counter = n;

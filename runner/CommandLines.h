@@ -38,6 +38,12 @@ ArgVector CropDetectCommand(const wxString& path, const wxString& picture);
 wxString OutputPath(const wxString& folder, const wxString& name,
                     const wxString& extension, int counter);
 
+// The output name with `counter` (0: the plain name), the source's name
+// shortened where needed so that the name and its temporary fit the file
+// system's limit.
+wxString NumberedOutputPath(const wxString& folder, const wxString& source,
+                            const wxString& extension, int counter);
+
 // The first output name that no file (or folder) holds yet; *counter gets the
 // counter used (0 for the plain name).
 wxString ChooseOutputPath(const wxString& folder, const wxString& source,

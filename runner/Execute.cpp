@@ -4,7 +4,18 @@
 
 #include <wx/filename.h>
 
+#include <iterator>
 #include <vector>
+
+namespace
+{
+// util-linux's setpriv (always there on Debian) sets a parent-death signal
+// and then execs the tool, so the child keeps its process id and dies with
+// the program even when the program is killed outright or crashes. The
+// toolkit forks for us, so this is the one place where it can be set.
+const char* const kParentDeathWrapper = "/usr/bin/setpriv";
+const wchar_t* const kParentDeathArgs[] = {L"--pdeathsig", L"KILL", L"--"};
+}
 
 long ExecuteTool(const ArgVector& argv, int flags, wxProcess* process)
 {
@@ -18,6 +29,12 @@ long ExecuteTool(const ArgVector& argv, int flags, wxProcess* process)
     for (const Arg& a : argv)
         words.push_back(a.text);
     std::vector<const wchar_t*> raw;
+    static const wxString wrapper = kParentDeathWrapper;
+    if (wxFileName::IsFileExecutable(wrapper))
+    {
+        raw.push_back(wrapper.wc_str());
+        raw.insert(raw.end(), std::begin(kParentDeathArgs), std::end(kParentDeathArgs));
+    }
     for (const wxString& w : words)
         raw.push_back(w.wc_str());
     raw.push_back(nullptr);

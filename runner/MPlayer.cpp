@@ -5,6 +5,7 @@
 #include "mainwin/MediaFrame.h"
 #include "runner/Execute.h"
 #include "runner/MProcess.h"
+#include "runner/OutputFile.h"
 
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
@@ -133,9 +134,11 @@ bool MPlayer::Run(int mode, const wxString& folder)
         }
         // An end of 0 means the length is unknown: convert the whole file.
         job.spanSec = (m_frame && m_frame->m_endSec > 0) ? m_spanSec : 0;
-        m_outputPath = ChooseOutputPath(folder, job.source, job.extension);
+        m_outputPath = ReserveOutputPath(folder, job.source, job.extension);
+        m_temporaryPath = TemporaryPath(m_outputPath);
         m_process->StartRun(mode, m_rowId, m_outputPath, job.spanSec, m_file.GetName());
-        started = Launch(ConversionCommand(job, m_outputPath), &m_pid, "FFmpeg");
+        m_process->SetTemporaryPath(m_temporaryPath, job.source, job.extension);
+        started = Launch(ConversionCommand(job, m_temporaryPath), &m_pid, "FFmpeg");
         break;
     }
 
@@ -222,10 +225,19 @@ void MPlayer::ShutDown()
         }
     }
 
+    // The ids are cleared as soon as the child's end is reported, so a kill
+    // never reaches a process that merely got the same id later.
+    const bool conversionRuns = m_mode == ID_CONVERT && m_pid != 0;
     if (m_pid != 0)
         wxKill(m_pid, wxSIGKILL, nullptr, wxKILL_NOCHILDREN);
     if (m_playPid != 0)
         wxKill(m_playPid, wxSIGKILL, nullptr, wxKILL_NOCHILDREN);
+    m_pid = 0;
+    m_playPid = 0;
+    // A conversion stopped before its end leaves no partial file, also when
+    // the program ends before the end of the killed FFmpeg is reported.
+    if (conversionRuns)
+        DiscardOutput(m_temporaryPath);
 
     Destroy();
 }

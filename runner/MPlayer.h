@@ -59,7 +59,8 @@ public:
     bool m_playing = false;
     float m_spanSec = 0;
     MProcess* m_process = nullptr;
-    wxString m_outputPath;
+    wxString m_outputPath;     // the visible name a finished conversion gets
+    wxString m_temporaryPath;  // what FFmpeg writes until then
     long m_pid = 0;
     long m_playPid = 0;
     bool m_cancelRequested = false;

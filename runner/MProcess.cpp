@@ -4,6 +4,7 @@
 #include "mainwin/Ids.h"
 #include "mainwin/MediaFrame.h"
 #include "runner/MPlayer.h"
+#include "runner/OutputFile.h"
 #include "runner/OutputRules.h"
 #include "runner/TimeText.h"
 
@@ -45,6 +46,13 @@ void MProcess::StartRun(int mode, long rowId, const wxString& outputPath, float 
     m_name = name;
     if (m_owner)
         m_frame = m_owner->m_frame.get();
+}
+
+void MProcess::SetTemporaryPath(const wxString& path, const wxString& source, const wxString& extension)
+{
+    m_temporaryPath = path;
+    m_source = source;
+    m_extension = extension;
 }
 
 long MProcess::CurrentRow() const
@@ -134,8 +142,8 @@ void MProcess::HandleErrorLine(const wxString& line)
         else if (m_mode == ID_CONVERT)
         {
             m_markerMessage = wxGetTranslation(kErrorMarkers[i].message);
-            if (kErrorMarkers[i].removesOutput && !m_outputPath.empty() && wxFileExists(m_outputPath))
-                wxRemoveFile(m_outputPath);
+            if (kErrorMarkers[i].removesOutput)
+                DiscardOutput(m_temporaryPath);
         }
     }
     if (m_mode == ID_CONVERT && m_writeError.empty() && IsWriteFailure(line))
@@ -164,6 +172,13 @@ void MProcess::OnTerminate(int, int status)
 {
     m_ended = true;
     m_status = status;
+    // The child is gone: its id may be given to another process from now
+    // on, so nothing may kill by it any more.
+    if (MPlayer* owner = m_owner.get())
+    {
+        if (m_mode == ID_CONVERT)
+            owner->m_pid = 0;
+    }
     // Handled from the event loop, never inside a read that is still going
     // on further up the stack (the progress dialog yields while it updates).
     CallAfter([this] {
@@ -203,26 +218,37 @@ void MProcess::FinishConversion(int status)
 
     if (m_cancelRequested)
     {
-        if (!m_outputPath.empty() && wxFileExists(m_outputPath))
-            wxRemoveFile(m_outputPath);
+        DiscardOutput(m_temporaryPath);
         if (frame && row >= 0)
             frame->MarkRow(row, "cancelled", 0, RedText());
     }
     else
     {
-        const bool written = !m_outputPath.empty() && wxFileExists(m_outputPath) &&
-                             wxFileName::GetSize(m_outputPath) > 0;
+        const bool written = !m_temporaryPath.empty() && wxFileExists(m_temporaryPath) &&
+                             wxFileName::GetSize(m_temporaryPath) > 0;
         // FFmpeg may end with status 0 although it could not write all of
         // its output; such a file is broken.
-        if (status == 0 && written && m_writeError.empty())
+        bool finished = status == 0 && written && m_writeError.empty();
+        if (finished)
+        {
+            // Only now does the file get its visible name.
+            const wxString named = CommitOutput(m_temporaryPath, m_outputPath, m_source, m_extension);
+            if (named.empty())
+            {
+                m_writeError = wxString::Format(wxGetTranslation("Cannot name the converted file '%s'."), m_outputPath);
+                finished = false;
+            }
+            else
+                m_outputPath = named;
+        }
+        if (finished)
         {
             if (frame && row >= 0)
                 frame->MarkRow(row, "finished", 1, GreyText());
         }
         else
         {
-            if (!m_outputPath.empty() && wxFileExists(m_outputPath))
-                wxRemoveFile(m_outputPath);
+            DiscardOutput(m_temporaryPath);
             if (frame && row >= 0)
                 frame->MarkRow(row, "failed", 0, RedText());
             m_failureReason = FailureReason(status);

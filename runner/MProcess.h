@@ -43,6 +43,9 @@ public:
     // Run facts, copied from the controller when the run starts.
     void StartRun(int mode, long rowId, const wxString& outputPath, float spanSec,
                   const wxString& name);
+    // The hidden file FFmpeg writes; renamed to the output path once the
+    // run has finished, removed otherwise.
+    void SetTemporaryPath(const wxString& path, const wxString& source, const wxString& extension);
     void SetCancelRequested(bool cancel) { m_cancelRequested = cancel; }
     // The controller is gone; the end of the child is still handled.
     void DetachOwner() { m_owner = nullptr; }
@@ -80,6 +83,9 @@ private:
     int m_mode = 0;
     long m_rowId = -1;
     wxString m_outputPath;
+    wxString m_temporaryPath;
+    wxString m_source;
+    wxString m_extension;
     float m_spanSec = 0;
     wxString m_name;
     bool m_cancelRequested = false;

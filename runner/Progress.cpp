@@ -4,6 +4,7 @@
 #include "mainwin/MediaFrame.h"
 #include "runner/MPlayer.h"
 #include "runner/MProcess.h"
+#include "runner/OutputFile.h"
 #include "runner/OutputRules.h"
 #include "runner/TimeText.h"
 
@@ -116,9 +117,10 @@ void MProcess::PollCancel()
 void MProcess::OnCancelPressed()
 {
     MediaFrame* frame = m_frame.get();
-    if (!frame)
+    // FFmpeg has already ended: its end decides (a finished file is kept).
+    if (!frame || m_ended)
         return;
-    const wxString output = m_outputPath;
+    const wxString output = m_temporaryPath;
     CloseProgress();
     m_progressGone = true;
     m_cancelRequested = true;
@@ -129,6 +131,5 @@ void MProcess::OnCancelPressed()
         frame->m_fileList->SetItemState(current, 0, wxLIST_STATE_SELECTED);
         frame->m_fileList->SetItemTextColour(current, RedText());
     }
-    if (!output.empty() && wxFileExists(output))
-        wxRemoveFile(output);
+    DiscardOutput(output);
 }

@@ -5,6 +5,7 @@
 #include "mainwin/MediaFrame.h"
 #include "mainwin/Presets.h"
 #include "runner/MPlayer.h"
+#include "runner/OutputFile.h"
 #include "runner/MProcess.h"
 #include "tests/support/FrameTest.h"
 
@@ -38,7 +39,7 @@ const PresetCase kPresetCases[] = {
 wxArrayString FilesIn(const wxString& dir)
 {
     wxArrayString files;
-    wxDir::GetAllFiles(dir, &files, wxEmptyString, wxDIR_FILES);
+    wxDir::GetAllFiles(dir, &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
     return files;
 }
 }
@@ -183,7 +184,10 @@ TEST_F(ConvertTest, CancelStopsFfmpegAndLeavesNoPartialFile)
     wxProgressDialog* dialog = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (dialog = ProgressDialog()) != nullptr && dialog->IsShown(); }, 20000));
     EXPECT_EQ("converting", Cell(row, 5));
-    ASSERT_TRUE(WaitFor([&] { return wxFileExists(m_out->Path("long_Converted.mp4")); }, 10000));
+    // FFmpeg writes a hidden temporary; the visible name is kept for the
+    // finished file.
+    ASSERT_TRUE(WaitFor([&] { return wxFileExists(TemporaryPath(m_out->Path("long_Converted.mp4"))); }, 10000));
+    EXPECT_FALSE(wxFileExists(m_out->Path("long_Converted.mp4")));
 
     wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
     cancel.SetEventObject(dialog);
