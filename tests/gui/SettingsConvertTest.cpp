@@ -118,6 +118,27 @@ wxColour Pixel(const std::string& frame, int width, int x, int y)
     return wxColour(static_cast<unsigned char>(frame[at]), static_cast<unsigned char>(frame[at + 1]),
                     static_cast<unsigned char>(frame[at + 2]));
 }
+
+// A solid red square picture, for the logo.
+wxString RedLogo(const TempFolder& folder)
+{
+    wxImage red(100, 100);
+    red.SetRGB(wxRect(0, 0, 100, 100), 255, 0, 0);
+    const wxString logo = folder.Path("red.png");
+    EXPECT_TRUE(red.SaveFile(logo, wxBITMAP_TYPE_PNG));
+    return logo;
+}
+
+// A picture of 320 x 180 with black bars of 30 pixels above and below,
+// long enough for the border measurement from second 10.
+wxString BarsClip(const TempFolder& folder)
+{
+    const wxString clip = folder.Path("bars.avi");
+    EXPECT_EQ(0, RunProgram({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "testsrc=size=320x180:rate=10:duration=12",
+                             "-vf", "pad=320:240:0:30:black", "-c:v", "mpeg4", "-q:v", "3", "-an", "-y",
+                             std::string(clip.utf8_str())}));
+    return clip;
+}
 }
 
 class SettingsConversion : public SettingsTest
@@ -219,10 +240,7 @@ TEST_F(SettingsConversion, EmbeddedTextIsDrawnInTheCorner)
 TEST_F(SettingsConversion, LogoSitsInTheCornerOfTheDoubledPicture)
 {
     TempFolder pictures("logo");
-    wxImage red(100, 100);
-    red.SetRGB(wxRect(0, 0, 100, 100), 255, 0, 0);
-    const wxString logo = pictures.Path("red.png");
-    ASSERT_TRUE(red.SaveFile(logo, wxBITMAP_TYPE_PNG));
+    const wxString logo = RedLogo(pictures);
 
     const wxString clip = TestClip("logoed.avi", 1);
     AddAndSelect(clip);
@@ -258,13 +276,8 @@ TEST_F(SettingsConversion, LogoSitsInTheCornerOfTheDoubledPicture)
 
 TEST_F(SettingsConversion, BlackBordersAreMeasuredAndCropped)
 {
-    // A picture of 320 x 180 with black bars of 30 pixels above and below,
-    // long enough for the measurement from second 10.
     TempFolder media("bars");
-    const wxString clip = media.Path("bars.avi");
-    ASSERT_EQ(0, RunProgram({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "testsrc=size=320x180:rate=10:duration=12",
-                             "-vf", "pad=320:240:0:30:black", "-c:v", "mpeg4", "-q:v", "3", "-an", "-y",
-                             std::string(clip.utf8_str())}));
+    const wxString clip = BarsClip(media);
     AddAndSelect(clip);
     wxTEST_DIALOG(Click(m_frame, ID_ADVANCED), WithSettings([](CustomSettings& s) {
         Choose(s.m_videoCodecCombo, ".avi (xvid/divx)");
@@ -330,14 +343,8 @@ TEST_F(SettingsConversion, AnAudioCodecTheKeptContainerCannotHoldIsReported)
 TEST_F(SettingsConversion, TheFiltersWorkWithTheNewerVideoCodecs)
 {
     TempFolder media("newer");
-    wxImage red(100, 100);
-    red.SetRGB(wxRect(0, 0, 100, 100), 255, 0, 0);
-    const wxString logo = media.Path("red.png");
-    ASSERT_TRUE(red.SaveFile(logo, wxBITMAP_TYPE_PNG));
-    const wxString bars = media.Path("bars.avi");
-    ASSERT_EQ(0, RunProgram({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "testsrc=size=320x180:rate=10:duration=12",
-                             "-vf", "pad=320:240:0:30:black", "-c:v", "mpeg4", "-q:v", "3", "-an", "-y",
-                             std::string(bars.utf8_str())}));
+    const wxString logo = RedLogo(media);
+    const wxString bars = BarsClip(media);
     const wxString clip = TestClip("newer.avi", 1);
     const std::string source = Frame(clip, 320, 240);
 
