@@ -38,6 +38,7 @@ void MediaFrame::OnAdvancedSettings(wxCommandEvent&)
         return;
     }
 
+    dialog->MatchShownEntries();
     const wxString path = m_fileList->GetItemText(m_selectedRow, 1);
     m_extension = ExtensionFromLabel(m_formatText->GetLineText(0), path);
     dialog.reset();

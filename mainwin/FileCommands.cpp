@@ -18,7 +18,7 @@ void MediaFrame::OnAddFile(wxCommandEvent& event)
         m_fileList->SetItemState(m_selectedRow, 0, wxLIST_STATE_SELECTED);
     m_selectedRow = -1;
     const wxString path = wxFileSelector(wxGetTranslation("Select file to convert."), wxEmptyString,
-                                         wxEmptyString, wxEmptyString, kOpenWildcard, 0, nullptr);
+                                         wxEmptyString, wxEmptyString, OpenWildcard(), 0, nullptr);
     AddFile(path, event.GetId());
 }
 

@@ -7,15 +7,24 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 
+// The one list behind both the drop rule and the open dialog's wildcard.
+// Matching does not depend on the order; the order is the wildcard's, which
+// lists "wma" before "wmv". The kinds after the first 27 are the ones that
+// phones, cameras and the web bring today.
 const char* const kAcceptedExtensions[] = {
-    "3g2", "3gp", "aac", "ac3", "amv", "asf", "avi", "divx", "flac", "flv", "m4a", "m4v", "mkv", "mka",
-    "mp3", "mp4", "mov", "mpg", "oga", "ogg", "ogv", "rm",  "rmvb", "vob", "wav", "wmv", "wma",
+    "3g2",  "3gp", "aac",  "ac3", "amv", "asf", "avi", "divx", "flac", "flv", "m4a",  "m4v",
+    "mkv",  "mka", "mp3",  "mp4", "mov", "mpg", "oga", "ogg",  "ogv",  "rm",  "rmvb", "vob",
+    "wav",  "wma", "wmv",  "webm", "mpeg", "mts", "m2ts", "ts", "opus", "m4b", "aif", "aiff",
 };
 const size_t kAcceptedExtensionCount = sizeof(kAcceptedExtensions) / sizeof(kAcceptedExtensions[0]);
 
-const char* const kOpenWildcard =
-    "*.3g2;*.3gp;*.aac;*.ac3;*.amv;*.asf;*.avi;*.divx;*.flac;*.flv;*.m4a;*.m4v;*.mkv;*.mka;*.mp3;"
-    "*.mp4;*.mov;*.mpg;*.oga;*.ogg;*.ogv;*.rm;*.rmvb;*.vob;*.wav;*.wma;*.wmv";
+wxString OpenWildcard()
+{
+    wxString wildcard;
+    for (size_t i = 0; i < kAcceptedExtensionCount; ++i)
+        wildcard << (i ? ";*." : "*.") << kAcceptedExtensions[i];
+    return wildcard;
+}
 
 // ------------------------------------------------------------ ListCtrl
 

@@ -32,10 +32,11 @@ public:
     MediaFrame* m_owner;
 };
 
-// The 27 extensions a dropped file may have, and the open dialog's wildcard.
+// The extensions a dropped or opened file may have.
 extern const char* const kAcceptedExtensions[];
 extern const size_t kAcceptedExtensionCount;
-extern const char* const kOpenWildcard;
+// The open dialog's wildcard, made from that list: "*.3g2;*.3gp;...".
+wxString OpenWildcard();
 
 // True when the text after the path's last "." (lower case) is accepted.
 bool HasAcceptedExtension(const wxString& path);

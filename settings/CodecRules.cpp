@@ -24,6 +24,11 @@ const VideoCodecRow kVideoCodecs[] = {
     {".ogg (theora)", "-c:v libtheora", Pairing::Ogg},
     {".wmv (wmv1)", "-c:v wmv1", Pairing::None},
     {".wmv (wmv2)", "-c:v wmv2", Pairing::None},
+    {".mkv (h265)", "-c:v libx265", Pairing::None},
+    // Apple's players want HEVC in MP4 tagged "hvc1".
+    {".mp4 (h265)", "-c:v libx265 -tag:v hvc1", Pairing::Mp4},
+    {".webm (vp9)", "-c:v libvpx-vp9", Pairing::WebM},
+    {".mkv (av1)", "-c:v libsvtav1", Pairing::None},
     {"No Video", "-vn", Pairing::None},
 };
 const size_t kVideoCodecCount = sizeof(kVideoCodecs) / sizeof(kVideoCodecs[0]);
@@ -39,9 +44,14 @@ const AudioCodecRow kAudioCodecs[] = {
     {".wav", "-c:a adpcm_ima_wav", true, false},
     {".wma (wmav1)", "-c:a wmav1", true, false},
     {".wma (wmav2)", "-c:a wmav2", true, false},
+    {".opus", "-c:a libopus", false, true},
+    // FFmpeg writes FLAC into MP4 only as an experiment, as for ".ogg (flac)".
+    {".flac", "-c:a flac", true, false},
+    {".m4a (alac)", "-c:a alac", false, false},
     {"No Audio", "-an", false, false},
 };
 const size_t kAudioCodecCount = sizeof(kAudioCodecs) / sizeof(kAudioCodecs[0]);
+const int kNoAudioIndex = static_cast<int>(kAudioCodecCount) - 1;
 
 namespace
 {
@@ -51,6 +61,7 @@ const char* const kSelectionRequired = "Selection Required...";
 const char* const kThreeGpAudio[] = {".aac", "No Audio"};
 const char* const kFlvAudio[] = {".aac", ".mp3", "No Audio"};
 const char* const kOggAudio[] = {".mka (vorbis)", ".ogg (vorbis)", ".ogg (flac)"};
+const char* const kWebmAudio[] = {".opus", ".mka (vorbis)", ".ogg (vorbis)", "No Audio"};
 
 template <size_t N>
 bool IsOneOf(const wxString& text, const char* const (&labels)[N])
@@ -80,10 +91,14 @@ const char* const kMp4VideoRefusal = "The audio codec you've selected is not ava
                                      "you've selected. Please\nselect another video codec.";
 const char* const kOggVideoRefusal = "The video format (OGG) you've selected is not\ncompatible with the currently "
                                      "selected audio\ncodec. Please select another video or audio codec.";
+const char* const kWebmVideoRefusal = "The video format (WebM) you've selected is not\ncompatible with the currently "
+                                      "selected audio\ncodec. Please select another video or audio codec.";
 const char* const kMp4AudioRefusal = "The audio codec you've selected is not available for\nthe MP4 video codec "
                                      "you've selected. Please select\nanother audio codec.";
 const char* const kOggAudioRefusal = "The audio codec you've selected is not\navailable for the OGG video format "
                                      "you've\nselected. Please select another audio codec.";
+const char* const kWebmAudioRefusal = "The audio codec you've selected is not\navailable for the WebM video format "
+                                      "you've\nselected. Please select another audio codec.";
 
 wxString FileLabel(const wxString& extension)
 {
@@ -145,6 +160,14 @@ VideoOutcome DecideVideoCodec(const wxString& video, const wxString& audio, cons
 
     const VideoCodecRow& row = FindVideoCodec(video);
     wxString audioNow = audio;
+    // A container that takes only some audio codecs: its string, or its
+    // refusal.
+    auto acceptIf = [&](bool accepted, const char* refusal) {
+        if (accepted)
+            out.videoArgs = T(row.args);
+        else
+            out.notice = Refusal(refusal);
+    };
     switch (row.rule)
     {
     case Pairing::None:
@@ -170,22 +193,16 @@ VideoOutcome DecideVideoCodec(const wxString& video, const wxString& audio, cons
         out.videoArgs = T(row.args);
         break;
     case Pairing::Flv:
-        if (IsOneOf(audio, kFlvAudio))
-            out.videoArgs = T(row.args);
-        else
-            out.notice = Refusal(kFlvRefusal);
+        acceptIf(IsOneOf(audio, kFlvAudio), kFlvRefusal);
         break;
     case Pairing::Mp4:
-        if (!FindAudioCodec(audio).refusedWithMp4)
-            out.videoArgs = T(row.args);
-        else
-            out.notice = Refusal(kMp4VideoRefusal);
+        acceptIf(!FindAudioCodec(audio).refusedWithMp4, kMp4VideoRefusal);
         break;
     case Pairing::Ogg:
-        if (IsOneOf(audio, kOggAudio))
-            out.videoArgs = T(row.args);
-        else
-            out.notice = Refusal(kOggVideoRefusal);
+        acceptIf(IsOneOf(audio, kOggAudio), kOggVideoRefusal);
+        break;
+    case Pairing::WebM:
+        acceptIf(IsOneOf(audio, kWebmAudio), kWebmVideoRefusal);
         break;
     }
     out.refused = out.notice.has_value();
@@ -239,6 +256,11 @@ AudioOutcome DecideAudioCodec(const wxString& audio, const wxString& video, cons
             {
                 out.audioArgs = T(kAudioCodecs[kSameCodecIndex].args);
                 refuse(kSameCodecIndex, kOggAudioRefusal);
+            }
+            else if (rule == Pairing::WebM && !IsOneOf(audioNow, kWebmAudio))
+            {
+                out.audioArgs = T(kAudioCodecs[kSameCodecIndex].args);
+                refuse(kSameCodecIndex, kWebmAudioRefusal);
             }
             else if (rule == Pairing::Flv && audioNow != T(kNoAudio) && !IsOneOf(audioNow, kFlvAudio))
             {

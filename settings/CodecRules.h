@@ -23,7 +23,8 @@ enum class Pairing
     ThreeGp,
     Flv,
     Mp4,
-    Ogg
+    Ogg,
+    WebM
 };
 
 struct VideoCodecRow
@@ -62,7 +63,7 @@ struct Notice
 // Box indexes the rules select.
 constexpr int kSameCodecIndex = 0;
 constexpr int kAacIndex = 1;
-constexpr int kNoAudioIndex = 10;
+extern const int kNoAudioIndex; // the last entry of the audio box
 
 // The question asked when 3GP video meets an audio codec other than AAC.
 bool AsksThreeGpQuestion(const wxString& video, const wxString& audio);

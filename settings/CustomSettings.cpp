@@ -6,6 +6,7 @@
 #include "settings/ChoicePieces.h"
 #include "settings/CodecRules.h"
 #include "settings/CompactChoice.h"
+#include "settings/RepickChoice.h"
 
 #include <wx/arrstr.h>
 #include <wx/intl.h>
@@ -48,6 +49,7 @@ wxComboBox* MakeCombo(wxWindow* parent, int id, const wxArrayString& items)
     wxComboBox* box = new wxComboBox(parent, id, items[0], wxDefaultPosition, wxDefaultSize, items,
                                      wxCB_DROPDOWN | wxCB_READONLY);
     MakeCompact(box);
+    ReportEveryPick(box);
     return box;
 }
 }
@@ -194,6 +196,14 @@ void CustomSettings::ApplyDefaults()
     m_cropArgs.clear();
     m_audioQualityArgs = T(" -q:a 1");
     m_channelArgs = T(" -ac 2");
+}
+
+void CustomSettings::MatchShownEntries()
+{
+    // A refusal turns a box back without touching the string of the last
+    // accepted choice; what the boxes show is what the user confirmed.
+    m_frame->m_videoArgs = T(FindVideoCodec(m_videoCodecCombo->GetValue()).args);
+    m_frame->m_audioArgs = T(FindAudioCodec(m_audioCodecCombo->GetValue()).args);
 }
 
 void CustomSettings::EnableVideoOptions()

@@ -36,6 +36,9 @@ public:
     ~CustomSettings() override;
 
     void ApplyDefaults();
+    // Sets the frame's codec strings to the entries the two boxes show; for
+    // a confirmed dialog.
+    void MatchShownEntries();
     void EnableVideoOptions();
     void DisableVideoOptions();
     void EnableAudioOptions();

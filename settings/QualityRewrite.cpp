@@ -22,12 +22,22 @@ const QualityRow kVideoQuality[] = {
     {"-c:v libvpx", "-q:v", " -crf 4", " -crf 35", " -crf 60"},
     {"-c:v libtheora", "-q:v", " -flags:v qscale -global_quality:v \"10*QP2LAMBDA\"",
      " -flags:v qscale -global_quality:v \"6*QP2LAMBDA\"", " -flags:v qscale -global_quality:v \"2*QP2LAMBDA\""},
+    // Measured on a 4 s 320x240 test picture; each step roughly halves or
+    // thirds the file, and the middle step is each encoder's own default
+    // neighbourhood. VP9 needs "-b:v 0" for the CRF to be the only limit.
+    {"-c:v libx265", "-q:v", " -crf 18", " -crf 28", " -crf 38"},
+    {"-c:v libx265 -tag:v hvc1", "-q:v", " -crf 18", " -crf 28", " -crf 38"},
+    {"-c:v libvpx-vp9", "-q:v", " -crf 15 -b:v 0", " -crf 35 -b:v 0", " -crf 55 -b:v 0"},
+    {"-c:v libsvtav1", "-q:v", " -crf 20", " -crf 35", " -crf 50"},
 };
 
 const QualityRow kAudioQuality[] = {
-    {"-c:a aac -strict -2", "-q:a", " -q:a 600", " -q:a 400", " -q:a 200"},
+    // FFmpeg's own AAC encoder ignores -q:a (600, 400 and 200 gave the same
+    // bytes); it does honour a bit rate.
+    {"-c:a aac -strict -2", "-q:a", " -b:a 192k", " -b:a 128k", " -b:a 64k"},
     {"-c:a libvorbis", "-q:a", " -q:a 10", " -q:a 5", " -q:a 1"},
     {"-c:a libmp3lame", "-q:a", " -q:a 0", " -q:a 4", " -q:a 9"},
+    {"-c:a libopus", "-q:a", " -b:a 160k", " -b:a 96k", " -b:a 48k"},
 };
 
 wxString T(const char* text)

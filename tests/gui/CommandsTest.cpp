@@ -39,8 +39,8 @@ TEST_F(FileCommands, DropTakesTheFirstAcceptedFileOnly)
     TempFolder in("drop");
     const wxString upper = in.Path("clip.MP4");
     ASSERT_TRUE(wxCopyFile(TestClip("drop.mp4", 1), upper));
-    const wxString webm = in.Path("clip.webm");
-    ASSERT_TRUE(wxCopyFile(TestClip("drop.mp4", 1), webm));
+    const wxString mxf = in.Path("clip.mxf");
+    ASSERT_TRUE(wxCopyFile(TestClip("drop.mp4", 1), mxf));
     wxMkdir(in.Path("folder.avi"));
 
     struct Case
@@ -49,7 +49,7 @@ TEST_F(FileCommands, DropTakesTheFirstAcceptedFileOnly)
         bool accepted;
     };
     const Case cases[] = {
-        {wxArrayString(1, &webm), false},
+        {wxArrayString(1, &mxf), false},
         {wxArrayString(1, wxString(in.Path("folder.avi"))), false},
         {wxArrayString(1, wxString(in.Path("missing.avi"))), false},
         {wxArrayString(), false},

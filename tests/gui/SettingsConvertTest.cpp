@@ -65,6 +65,15 @@ const CustomCase kCases[] = {
     {"wav", "No Video", ".wav", "wav", "", "adpcm_ima_wav", 2},
     {"wmav1", "No Video", ".wma (wmav1)", "wma", "", "wmav1", 2},
     {"wmav2", "No Video", ".wma (wmav2)", "wma", "", "wmav2", 2},
+    // The newer codecs with sizes, aspects, levels and mono.
+    {"mkvH265", ".mkv (h265)", ".flac", "mkv", "hevc", "flac", 1, 640, 480, "640x480", "16:9", "Medium", nullptr,
+     "1 (mono)", "16:9"},
+    {"mp4H265", ".mp4 (h265)", ".m4a (alac)", "mp4", "hevc", "alac", 2, 640, 480, "2x Original Size", nullptr, "Low"},
+    {"webmVp9", ".webm (vp9)", ".opus", "webm", "vp9", "opus", 1, 160, 120, "160x120", "4:3", "Low", "Low",
+     "1 (mono)", "4:3"},
+    {"mkvAv1", ".mkv (av1)", ".mka (vorbis)", "mkv", "av1", "vorbis", 2, 800, 600, "800x600", nullptr, "Medium",
+     "Medium"},
+    {"opus", "No Video", ".opus", "opus", "", "opus", 1, 0, 0, nullptr, nullptr, nullptr, "Medium", "1 (mono)"},
     // The source's own audio, copied into its own container.
     {"sameAudio", "No Video", "Same Codec", "avi", "", "mp3", 1},
 };
@@ -108,6 +117,27 @@ wxColour Pixel(const std::string& frame, int width, int x, int y)
         return wxColour();
     return wxColour(static_cast<unsigned char>(frame[at]), static_cast<unsigned char>(frame[at + 1]),
                     static_cast<unsigned char>(frame[at + 2]));
+}
+
+// A solid red square picture, for the logo.
+wxString RedLogo(const TempFolder& folder)
+{
+    wxImage red(100, 100);
+    red.SetRGB(wxRect(0, 0, 100, 100), 255, 0, 0);
+    const wxString logo = folder.Path("red.png");
+    EXPECT_TRUE(red.SaveFile(logo, wxBITMAP_TYPE_PNG));
+    return logo;
+}
+
+// A picture of 320 x 180 with black bars of 30 pixels above and below,
+// long enough for the border measurement from second 10.
+wxString BarsClip(const TempFolder& folder)
+{
+    const wxString clip = folder.Path("bars.avi");
+    EXPECT_EQ(0, RunProgram({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "testsrc=size=320x180:rate=10:duration=12",
+                             "-vf", "pad=320:240:0:30:black", "-c:v", "mpeg4", "-q:v", "3", "-an", "-y",
+                             std::string(clip.utf8_str())}));
+    return clip;
 }
 }
 
@@ -210,10 +240,7 @@ TEST_F(SettingsConversion, EmbeddedTextIsDrawnInTheCorner)
 TEST_F(SettingsConversion, LogoSitsInTheCornerOfTheDoubledPicture)
 {
     TempFolder pictures("logo");
-    wxImage red(100, 100);
-    red.SetRGB(wxRect(0, 0, 100, 100), 255, 0, 0);
-    const wxString logo = pictures.Path("red.png");
-    ASSERT_TRUE(red.SaveFile(logo, wxBITMAP_TYPE_PNG));
+    const wxString logo = RedLogo(pictures);
 
     const wxString clip = TestClip("logoed.avi", 1);
     AddAndSelect(clip);
@@ -249,13 +276,8 @@ TEST_F(SettingsConversion, LogoSitsInTheCornerOfTheDoubledPicture)
 
 TEST_F(SettingsConversion, BlackBordersAreMeasuredAndCropped)
 {
-    // A picture of 320 x 180 with black bars of 30 pixels above and below,
-    // long enough for the measurement from second 10.
     TempFolder media("bars");
-    const wxString clip = media.Path("bars.avi");
-    ASSERT_EQ(0, RunProgram({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "testsrc=size=320x180:rate=10:duration=12",
-                             "-vf", "pad=320:240:0:30:black", "-c:v", "mpeg4", "-q:v", "3", "-an", "-y",
-                             std::string(clip.utf8_str())}));
+    const wxString clip = BarsClip(media);
     AddAndSelect(clip);
     wxTEST_DIALOG(Click(m_frame, ID_ADVANCED), WithSettings([](CustomSettings& s) {
         Choose(s.m_videoCodecCombo, ".avi (xvid/divx)");
@@ -316,4 +338,79 @@ TEST_F(SettingsConversion, AnAudioCodecTheKeptContainerCannotHoldIsReported)
     ChooseFolder(m_out->Dir());
     wxTEST_DIALOG(ConvertAndWait(), ExpectDialog("Conversion Error..."));
     EXPECT_NE("finished", Cell(row, 5));
+}
+
+TEST_F(SettingsConversion, TheFiltersWorkWithTheNewerVideoCodecs)
+{
+    TempFolder media("newer");
+    const wxString logo = RedLogo(media);
+    const wxString bars = BarsClip(media);
+    const wxString clip = TestClip("newer.avi", 1);
+    const std::string source = Frame(clip, 320, 240);
+
+    const struct
+    {
+        const char* video;
+        const char* audio;
+        const char* extension;
+        const char* codec;
+    } entries[] = {{".mkv (h265)", ".flac", "mkv", "hevc"},
+                   {".mp4 (h265)", ".aac", "mp4", "hevc"},
+                   {".webm (vp9)", ".opus", "webm", "vp9"},
+                   {".mkv (av1)", ".m4a (alac)", "mkv", "av1"}};
+    for (const auto& e : entries)
+    {
+        SCOPED_TRACE(e.video);
+        const auto pick = [&](CustomSettings& s) {
+            Choose(s.m_audioCodecCombo, e.audio);
+            Choose(s.m_videoCodecCombo, e.video);
+        };
+        const auto convert = [&](const wxString& from, const TempFolder& out) {
+            ChooseFolder(out.Dir());
+            ConvertAndWait();
+            const wxString output = out.Path(wxFileName(from).GetName() + "_Converted." + e.extension);
+            EXPECT_EQ(e.codec, ProbeMedia(output).videoCodec) << m_frame->m_extraArgs;
+            return output;
+        };
+
+        // Text in the lower right corner, nothing else changed.
+        AddAndSelect(clip);
+        wxTEST_DIALOG(Click(m_frame, ID_ADVANCED), WithSettings([&](CustomSettings& s) {
+                          pick(s);
+                          Tick(s.m_embedTextCheck);
+                      }),
+                      ExpectText("Tarnwick: newer codecs [ok]"),
+                      ExpectMessage("Scroll Text ?", "Would you like the text to be scrolled ?", wxID_NO));
+        TempFolder texted("texted");
+        const std::string withText = Frame(convert(clip, texted), 320, 240);
+        EXPECT_GT(Difference(source, withText, 320, wxRect(120, 215, 195, 22)), 15.0) << "no text in the corner";
+        EXPECT_LT(Difference(source, withText, 320, wxRect(0, 0, 320, 180)), 8.0) << "changed outside the text";
+
+        // The logo, 48 pixels wide, 10 pixels from the lower right corner.
+        AddAndSelect(clip);
+        wxTEST_DIALOG(Click(m_frame, ID_ADVANCED), WithSettings([&](CustomSettings& s) {
+                          pick(s);
+                          Tick(s.m_embedLogoCheck);
+                      }),
+                      ExpectFile(logo));
+        TempFolder logoed("logoed");
+        const std::string withLogo = Frame(convert(clip, logoed), 320, 240);
+        const wxColour inside = Pixel(withLogo, 320, 286, 206);
+        const wxColour outside = Pixel(withLogo, 320, 200, 120);
+        EXPECT_TRUE(inside.Red() > 200 && inside.Green() < 60 && inside.Blue() < 60)
+            << inside.GetAsString(wxC2S_HTML_SYNTAX);
+        EXPECT_FALSE(outside.Red() > 200 && outside.Green() < 60 && outside.Blue() < 60);
+
+        // The black bars measured and cut away.
+        AddAndSelect(bars);
+        Configure([&](CustomSettings& s) {
+            pick(s);
+            Tick(s.m_removeBorderCheck);
+            EXPECT_EQ(" -vf crop=320:180:0:30", s.m_cropArgs);
+        });
+        TempFolder cropped("cropped");
+        const MediaInfo info = ProbeMedia(convert(bars, cropped));
+        EXPECT_EQ(320, info.width);
+        EXPECT_EQ(180, info.height);
+    }
 }

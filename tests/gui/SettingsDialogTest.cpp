@@ -70,9 +70,16 @@ TEST_F(SettingsTest, OpensWithItsDefaultsAndResetsThePreset)
             EXPECT_EQ("", m_frame->m_extraArgs);
             EXPECT_EQ("avi - Custom Setting", m_frame->m_formatText->GetValue());
 
-            EXPECT_EQ(15u, s.m_videoCodecCombo->GetCount());
+            EXPECT_EQ(19u, s.m_videoCodecCombo->GetCount());
             EXPECT_EQ(".flv (libx264/H.264)", s.m_videoCodecCombo->GetString(7));
-            EXPECT_EQ(11u, s.m_audioCodecCombo->GetCount());
+            const std::vector<wxString> videoCodecs = Entries(s.m_videoCodecCombo);
+            EXPECT_EQ((std::vector<wxString>{".wmv (wmv2)", ".mkv (h265)", ".mp4 (h265)", ".webm (vp9)", ".mkv (av1)",
+                                             "No Video"}),
+                      std::vector<wxString>(videoCodecs.begin() + 13, videoCodecs.end()));
+            EXPECT_EQ(14u, s.m_audioCodecCombo->GetCount());
+            const std::vector<wxString> audioCodecs = Entries(s.m_audioCodecCombo);
+            EXPECT_EQ((std::vector<wxString>{".wma (wmav2)", ".opus", ".flac", ".m4a (alac)", "No Audio"}),
+                      std::vector<wxString>(audioCodecs.begin() + 9, audioCodecs.end()));
             EXPECT_EQ((std::vector<wxString>{"Same Size", "160x120", "320x240", "640x480", "800x600", "1024x768",
                                              "2x Original Size"}),
                       Entries(s.m_videoSizeCombo));
@@ -253,7 +260,7 @@ TEST_F(SettingsTest, QualityAndFormatRulesAfterOk)
         Choose(s.m_aspectCombo, "4:3");
         Choose(s.m_channelsCombo, "1 (mono)");
     });
-    EXPECT_EQ(" -s 800x600 -aspect 4:3   -crf 25  -q:a 200 -ac 1", m_frame->m_extraArgs);
+    EXPECT_EQ(" -s 800x600 -aspect 4:3   -crf 25  -b:a 64k -ac 1", m_frame->m_extraArgs);
 
     // Theora keeps its quoted expression; no audio leaves -q:v 1 at the end alone for x264.
     Configure([](CustomSettings& s) {
@@ -461,4 +468,88 @@ TEST_F(SettingsTest, AFileNameWithoutExtension)
             EXPECT_EQ(plain + " - Custom Setting", m_frame->m_formatText->GetValue());
         },
         wxID_CANCEL);
+}
+
+TEST_F(SettingsTest, PickingTheShownEntryAgainRunsItsRule)
+{
+    AddAndSelect(TestClip("repick.avi", 1));
+    const char* question = "Only AAC audio codec is available for the 3GP format.\nWould you like to switch to AAC "
+                           "audio format,\notherwise the conversion will be with no audio.";
+    // After the 3GP question's Yes the audio box shows ".aac" with its
+    // options still off; picking ".aac" from the list turns them on.
+    wxTEST_DIALOG(Click(m_frame, ID_ADVANCED), WithSettings([&](CustomSettings& s) {
+                      ShowOnScreen(s);
+                      int audioPicks = 0;
+                      s.m_audioCodecCombo->Bind(wxEVT_COMBOBOX, [&](wxCommandEvent& e) {
+                          ++audioPicks;
+                          e.Skip();
+                      });
+                      PickFromList(s.m_videoCodecCombo, ".3gp (mobile)");
+                      EXPECT_EQ(".aac", s.m_audioCodecCombo->GetValue());
+                      EXPECT_EQ("11111100", EnabledState(s));
+                      PickFromList(s.m_audioCodecCombo, ".aac");
+                      EXPECT_EQ(1, audioPicks);
+                      EXPECT_EQ("11111111", EnabledState(s));
+                      EXPECT_EQ("-c:a aac -strict -2", m_frame->m_audioArgs);
+                      // Another entry is still reported once, not twice.
+                      PickFromList(s.m_audioCodecCombo, "No Audio");
+                      EXPECT_EQ(2, audioPicks);
+                      EXPECT_EQ("-an", m_frame->m_audioArgs);
+                      EXPECT_EQ("11111100", EnabledState(s));
+                  }),
+                  ExpectMessage("Seletion Required...", question, wxID_YES, wxICON_INFORMATION));
+    EXPECT_EQ("-an", m_frame->m_audioArgs);
+
+    // A refusal turns the video box back to "Same Codec" while the string
+    // keeps the earlier codec; picking "Same Codec" from the list copies.
+    const char* mp4Video = "The audio codec you've selected is not available\nfor the MP4 video codec you've "
+                           "selected. Please\nselect another video codec.";
+    wxTEST_DIALOG(Click(m_frame, ID_ADVANCED), WithSettings([&](CustomSettings& s) {
+                      ShowOnScreen(s);
+                      PickFromList(s.m_videoCodecCombo, ".avi (vp8)");
+                      PickFromList(s.m_audioCodecCombo, ".wav");
+                      PickFromList(s.m_videoCodecCombo, ".mp4 (libx264)");
+                      EXPECT_EQ("Same Codec", s.m_videoCodecCombo->GetValue());
+                      EXPECT_EQ("-c:v libvpx", m_frame->m_videoArgs);
+                      EXPECT_EQ("00000010", EnabledState(s)); // only the channels
+                      PickFromList(s.m_videoCodecCombo, "Same Codec");
+                      EXPECT_EQ("-c:v copy", m_frame->m_videoArgs);
+                      EXPECT_EQ("avi - Custom Setting", m_frame->m_formatText->GetValue());
+                  }),
+                  ExpectMessage("Selection Required...", mp4Video));
+    EXPECT_EQ("-c:v copy", m_frame->m_videoArgs);
+    EXPECT_EQ("-c:a adpcm_ima_wav", m_frame->m_audioArgs);
+    EXPECT_EQ("avi", m_frame->m_extension);
+}
+
+TEST_F(SettingsTest, OkGivesTheCodecsTheBoxesShow)
+{
+    AddAndSelect(TestClip("shown.avi", 1));
+    // Refused on both sides and confirmed without picking again: the
+    // strings follow the boxes, not the last accepted choice.
+    const char* mp4Video = "The audio codec you've selected is not available\nfor the MP4 video codec you've "
+                           "selected. Please\nselect another video codec.";
+    const char* mp4Audio = "The audio codec you've selected is not available for\nthe MP4 video codec you've "
+                           "selected. Please select\nanother audio codec.";
+    wxTEST_DIALOG(Click(m_frame, ID_ADVANCED), WithSettings([&](CustomSettings& s) {
+                      Choose(s.m_videoCodecCombo, ".avi (vp8)");
+                      Choose(s.m_audioCodecCombo, ".wav");
+                      Choose(s.m_videoCodecCombo, ".mp4 (libx264)");
+                      EXPECT_EQ("-c:v libvpx", m_frame->m_videoArgs);
+                  }),
+                  ExpectMessage("Selection Required...", mp4Video));
+    EXPECT_EQ("-c:v copy", m_frame->m_videoArgs);
+    EXPECT_EQ("-c:a adpcm_ima_wav", m_frame->m_audioArgs);
+
+    wxTEST_DIALOG(Click(m_frame, ID_ADVANCED), WithSettings([&](CustomSettings& s) {
+                      Choose(s.m_audioCodecCombo, ".aac");
+                      Choose(s.m_videoCodecCombo, ".mp4 (h265)");
+                      Choose(s.m_audioCodecCombo, ".flac");
+                      EXPECT_EQ("Same Codec", s.m_audioCodecCombo->GetValue());
+                      EXPECT_EQ("-c:a aac -strict -2", m_frame->m_audioArgs);
+                  }),
+                  ExpectMessage("Selection Required...", mp4Audio));
+    EXPECT_EQ("-c:v libx265 -tag:v hvc1", m_frame->m_videoArgs);
+    EXPECT_EQ("-c:a copy", m_frame->m_audioArgs);
+    EXPECT_EQ("mp4", m_frame->m_extension);
 }

@@ -10,6 +10,12 @@
 
 // Picks `entry` in an enabled combo box and sends the selection event.
 void Choose(wxComboBox* box, const wxString& entry);
+// Picks `entry` the way a user does: opens the box's drop-down list on the
+// shown dialog, moves to the entry and presses Return; the toolkit decides
+// whether a selection event follows (a rule may turn the box back).
+void PickFromList(wxComboBox* box, const wxString& entry);
+// Shows the dialog inside an expectation, for picks through the toolkit.
+void ShowOnScreen(wxDialog& dialog);
 // Ticks or clears an enabled check box and sends the click event.
 void Tick(wxCheckBox* box, bool on = true);
 

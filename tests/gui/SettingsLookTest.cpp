@@ -4,6 +4,7 @@
 #include "mainwin/MediaFrame.h"
 #include "tests/gui/SettingsDriver.h"
 
+#include <gtk/gtk.h>
 #include <wx/filename.h>
 #include <wx/statbox.h>
 
@@ -86,6 +87,23 @@ TEST_F(SettingsTest, EverythingFitsAndNothingOverlaps)
                                      std::to_string(screen.x) + "+" + std::to_string(screen.y);
             EXPECT_EQ(0, RunProgram({"import", "-window", "root", "-crop", crop,
                                      std::string((shots + "/settings.png").utf8_str())}));
+
+            // The newer entries shown, and the video list open over the
+            // dialog: every entry of the longer list on screen.
+            Choose(s.m_audioCodecCombo, ".opus");
+            Choose(s.m_videoCodecCombo, ".webm (vp9)");
+            Choose(s.m_audioQualityCombo, "Medium");
+            EXPECT_EQ(".webm (vp9)", s.m_videoCodecCombo->GetValue());
+            EXPECT_TRUE(s.m_audioQualityCombo->IsEnabled());
+            Pump(200);
+            EXPECT_EQ(0, RunProgram({"import", "-window", "root", "-crop", crop,
+                                     std::string((shots + "/settings-newer.png").utf8_str())}));
+            gtk_combo_box_popup(GTK_COMBO_BOX(s.m_videoCodecCombo->GetHandle()));
+            Pump(400);
+            EXPECT_EQ(0, RunProgram({"import", "-window", "root",
+                                     std::string((shots + "/settings-newer-codecs.png").utf8_str())}));
+            gtk_combo_box_popdown(GTK_COMBO_BOX(s.m_videoCodecCombo->GetHandle()));
+            Pump(100);
             s.Hide();
         },
         wxID_CANCEL);

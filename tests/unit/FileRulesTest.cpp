@@ -4,16 +4,37 @@
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/tokenzr.h>
 
 #include <cstdlib>
 
 TEST(FileRules, AcceptedExtensions)
 {
-    EXPECT_EQ(27u, kAcceptedExtensionCount);
-    for (const char* ok : {"/a/clip.MP4", "/a/b.c/clip.mkv", "x.rmvb", "y.3g2", "z.WMA"})
+    // The 27 long-standing kinds, then the newer ones in their order.
+    EXPECT_EQ(36u, kAcceptedExtensionCount);
+    for (const char* ok : {"/a/clip.MP4", "/a/b.c/clip.mkv", "x.rmvb", "y.3g2", "z.WMA", "/a/clip.mpeg",
+                           "clip.webm", "c.MTS", "c.m2ts", "c.ts", "c.opus", "book.m4b", "c.aif", "c.AIFF"})
         EXPECT_TRUE(HasAcceptedExtension(ok)) << ok;
-    for (const char* no : {"/a/clip.mpeg", "clip.webm", "/a.avi/noext", "clip.mp4.txt"})
+    for (const char* no : {"/a.avi/noext", "clip.mp4.txt", "c.mxf", "c.aifc", "c.t", "c.webmx"})
         EXPECT_FALSE(HasAcceptedExtension(no)) << no;
+}
+
+TEST(FileRules, TheOpenWildcardIsMadeFromTheSameList)
+{
+    EXPECT_EQ("*.3g2;*.3gp;*.aac;*.ac3;*.amv;*.asf;*.avi;*.divx;*.flac;*.flv;*.m4a;*.m4v;*.mkv;*.mka;*.mp3;"
+              "*.mp4;*.mov;*.mpg;*.oga;*.ogg;*.ogv;*.rm;*.rmvb;*.vob;*.wav;*.wma;*.wmv"
+              ";*.webm;*.mpeg;*.mts;*.m2ts;*.ts;*.opus;*.m4b;*.aif;*.aiff",
+              OpenWildcard());
+    // Every pattern is an accepted name and the other way round.
+    wxStringTokenizer patterns(OpenWildcard(), ";");
+    size_t count = 0;
+    while (patterns.HasMoreTokens())
+    {
+        const wxString pattern = patterns.GetNextToken();
+        EXPECT_TRUE(HasAcceptedExtension("clip" + pattern.Mid(1))) << pattern;
+        ++count;
+    }
+    EXPECT_EQ(kAcceptedExtensionCount, count);
 }
 
 TEST(FileRules, SizeTexts)

@@ -47,6 +47,8 @@ TEST(VideoCodecRules, EachChoiceAgainstTheAudioBox)
                              "video codec you've selected. Please\nselect another video codec.";
     const char* oggRefusal = "Selection Required... | The video format (OGG) you've selected is not\ncompatible "
                              "with the currently selected audio\ncodec. Please select another video or audio codec.";
+    const char* webmRefusal = "Selection Required... | The video format (WebM) you've selected is not\ncompatible "
+                              "with the currently selected audio\ncodec. Please select another video or audio codec.";
     const std::string flv = std::string("Selection Required... | ") + kFlvRefusal;
     const VideoCase cases[] = {
         {"Same Codec", ".mp3", false, false, "-c:v copy", nullptr, -1, false, false, nullptr, "mkv - Custom Setting"},
@@ -75,7 +77,7 @@ TEST(VideoCodecRules, EachChoiceAgainstTheAudioBox)
          "3gp (mobile) - Custom Setting"},
         {".3gp (mobile)", ".mp3", true, true, "-c:v mpeg4", "-c:a aac -strict -2", 1, false, true, nullptr,
          "3gp (mobile) - Custom Setting"},
-        {".3gp (mobile)", ".mp3", false, true, "-c:v mpeg4", "-an", 10, true, true, nullptr,
+        {".3gp (mobile)", ".mp3", false, true, "-c:v mpeg4", "-an", 13, true, true, nullptr,
          "3gp (mobile) - Custom Setting"},
         {".3gp (mobile)", "Same Codec", true, true, "-c:v mpeg4", "-c:a aac -strict -2", 1, false, true, nullptr,
          "3gp (mobile) - Custom Setting"},
@@ -113,6 +115,39 @@ TEST(VideoCodecRules, EachChoiceAgainstTheAudioBox)
         {".ogg (theora)", "Same Codec", false, false, nullptr, nullptr, -1, false, true, oggRefusal,
          "mkv - Custom Setting"},
         {".ogg (theora)", "No Audio", false, false, nullptr, nullptr, -1, false, true, oggRefusal,
+         "mkv - Custom Setting"},
+        // The newer codecs: H.265 in MP4 follows the MP4 rule, WebM takes
+        // Opus, Vorbis or nothing, the two Matroska entries take everything.
+        {".mkv (h265)", ".wma (wmav1)", false, false, "-c:v libx265", nullptr, -1, false, true, nullptr,
+         "mkv (h265) - Custom Setting"},
+        {".mkv (av1)", ".m4a (alac)", false, false, "-c:v libsvtav1", nullptr, -1, false, true, nullptr,
+         "mkv (av1) - Custom Setting"},
+        {".mkv (av1)", "Same Codec", false, false, "-c:v libsvtav1", nullptr, -1, false, true, nullptr,
+         "mkv (av1) - Custom Setting"},
+        {".mp4 (h265)", ".opus", false, false, "-c:v libx265 -tag:v hvc1", nullptr, -1, false, true, nullptr,
+         "mp4 (h265) - Custom Setting"},
+        {".mp4 (h265)", ".m4a (alac)", false, false, "-c:v libx265 -tag:v hvc1", nullptr, -1, false, true, nullptr,
+         "mp4 (h265) - Custom Setting"},
+        {".mp4 (h265)", ".flac", false, false, nullptr, nullptr, -1, false, true, mp4Refusal, "mkv - Custom Setting"},
+        {".mp4 (h265)", ".wav", false, false, nullptr, nullptr, -1, false, true, mp4Refusal, "mkv - Custom Setting"},
+        {".mp4 (libx264)", ".flac", false, false, nullptr, nullptr, -1, false, true, mp4Refusal,
+         "mkv - Custom Setting"},
+        {".webm (vp9)", ".opus", false, false, "-c:v libvpx-vp9", nullptr, -1, false, true, nullptr,
+         "webm (vp9) - Custom Setting"},
+        {".webm (vp9)", ".ogg (vorbis)", false, false, "-c:v libvpx-vp9", nullptr, -1, false, true, nullptr,
+         "webm (vp9) - Custom Setting"},
+        {".webm (vp9)", "No Audio", false, false, "-c:v libvpx-vp9", nullptr, -1, false, true, nullptr,
+         "webm (vp9) - Custom Setting"},
+        {".webm (vp9)", "Same Codec", false, false, nullptr, nullptr, -1, false, true, webmRefusal,
+         "mkv - Custom Setting"},
+        {".webm (vp9)", ".ogg (flac)", false, false, nullptr, nullptr, -1, false, true, webmRefusal,
+         "mkv - Custom Setting"},
+        {".webm (vp9)", ".aac", false, false, nullptr, nullptr, -1, false, true, webmRefusal, "mkv - Custom Setting"},
+        {".3gp (mobile)", ".opus", false, true, "-c:v mpeg4", "-an", 13, true, true, nullptr,
+         "3gp (mobile) - Custom Setting"},
+        {".flv (libx264/H.264)", ".m4a (alac)", false, false, nullptr, nullptr, -1, false, true, flv.c_str(),
+         "mkv - Custom Setting"},
+        {".ogg (theora)", ".opus", false, false, nullptr, nullptr, -1, false, true, oggRefusal,
          "mkv - Custom Setting"},
         // No video: the label follows the audio box.
         {"No Video", "No Audio", false, false, "-vn", nullptr, -1, false, false, nullptr, "not chosen"},
@@ -154,9 +189,14 @@ TEST(VideoCodecRules, TheThreeGpQuestionAndTheMessagesStyles)
 TEST(VideoCodecRules, UnknownTextsCountAsTheLastRow)
 {
     EXPECT_STREQ("-vn", FindVideoCodec("mpeg2").args);
-    EXPECT_STREQ("-an", FindAudioCodec(".opus").args);
-    EXPECT_EQ(15u, kVideoCodecCount);
-    EXPECT_EQ(11u, kAudioCodecCount);
+    EXPECT_STREQ("-an", FindAudioCodec(".amr").args);
+    EXPECT_EQ(19u, kVideoCodecCount);
+    EXPECT_EQ(14u, kAudioCodecCount);
+    // The newer entries stand just before "No Video" and "No Audio".
+    EXPECT_STREQ(".mkv (h265)", kVideoCodecs[14].label);
+    EXPECT_STREQ(".mkv (av1)", kVideoCodecs[17].label);
+    EXPECT_STREQ(".opus", kAudioCodecs[10].label);
+    EXPECT_STREQ(".m4a (alac)", kAudioCodecs[12].label);
     EXPECT_STREQ(".aac", kAudioCodecs[kAacIndex].label);
     EXPECT_STREQ("No Audio", kAudioCodecs[kNoAudioIndex].label);
 }
@@ -182,6 +222,8 @@ TEST(AudioCodecRules, EachChoiceAgainstTheVideoBox)
                       "codec you've selected. Please select\nanother audio codec.";
     const char* ogg = "Selection Required... | The audio codec you've selected is not\navailable for the OGG video "
                       "format you've\nselected. Please select another audio codec.";
+    const char* webm = "Selection Required... | The audio codec you've selected is not\navailable for the WebM "
+                       "video format you've\nselected. Please select another audio codec.";
     const std::string flv = std::string("Selection Required... | ") + kFlvRefusal;
     const AudioCase cases[] = {
         // A fresh dialog: video "Same Codec" keeps the file's own label.
@@ -209,10 +251,28 @@ TEST(AudioCodecRules, EachChoiceAgainstTheVideoBox)
         {"Same Codec", ".ogg (theora)", false, false, "-c:a copy", -1, false, nullptr, nullptr},
         {".ogg (flac)", ".ogg (theora)", true, false, "-c:a flac", -1, false, nullptr, nullptr},
         // FLV turns a refused codec into no audio.
-        {".wav", ".flv (libx264/H.264)", true, false, "-an", 10, true, flv.c_str(), nullptr},
+        {".wav", ".flv (libx264/H.264)", true, false, "-an", 13, true, flv.c_str(), nullptr},
+        {".opus", ".flv (libx264/H.264)", true, true, "-an", 13, true, flv.c_str(), nullptr},
         {".mp3", ".flv (libx264/H.264)", true, true, "-c:a libmp3lame", -1, false, nullptr, nullptr},
         {"No Audio", ".flv (libx264/H.264)", false, false, "-an", -1, false, nullptr, nullptr},
         {"Same Codec", ".flv (libx264/H.264)", false, false, "-c:a copy", -1, false, nullptr, nullptr},
+        // The newer audio entries: only Opus takes a quality level.
+        {".opus", "Same Codec", true, true, "-c:a libopus", -1, false, nullptr, "avi - Custom Setting"},
+        {".flac", ".mkv (h265)", true, false, "-c:a flac", -1, false, nullptr, nullptr},
+        {".m4a (alac)", ".mkv (av1)", true, false, "-c:a alac", -1, false, nullptr, nullptr},
+        {".m4a (alac)", ".mp4 (h265)", true, false, "-c:a alac", -1, false, nullptr, nullptr},
+        {".opus", ".mp4 (libx264)", true, true, "-c:a libopus", -1, false, nullptr, nullptr},
+        {".flac", ".mp4 (h265)", true, false, nullptr, 0, true, mp4, nullptr},
+        {".opus", ".ogg (theora)", true, true, "-c:a copy", 0, true, ogg, nullptr},
+        // WebM refuses like OGG, but takes Opus and no audio.
+        {".opus", ".webm (vp9)", true, true, "-c:a libopus", -1, false, nullptr, nullptr},
+        {".mka (vorbis)", ".webm (vp9)", true, true, "-c:a libvorbis", -1, false, nullptr, nullptr},
+        {"No Audio", ".webm (vp9)", false, false, "-an", -1, false, nullptr, nullptr},
+        {".flac", ".webm (vp9)", true, false, "-c:a copy", 0, true, webm, nullptr},
+        {".aac", ".webm (vp9)", true, true, "-c:a copy", 0, true, webm, nullptr},
+        {".opus", "No Video", true, true, "-c:a libopus", -1, false, nullptr, "opus - Custom Setting"},
+        {".flac", "No Video", true, false, "-c:a flac", -1, false, nullptr, "flac - Custom Setting"},
+        {".m4a (alac)", "No Video", true, false, "-c:a alac", -1, false, nullptr, "m4a (alac) - Custom Setting"},
         // No video: the audio entry names the container.
         {"No Audio", "No Video", false, false, "-an", -1, false, nullptr, "not chosen"},
         {".mka (vorbis)", "No Video", true, true, "-c:a libvorbis", -1, false, nullptr, "mka (vorbis) - Custom Setting"},
@@ -314,16 +374,26 @@ TEST(SettingsResult, QualityOptionsBecomeTheCodecsOwnScale)
     };
     const Case cases[] = {
         // The defaults with libx264 and AAC.
-        {" -q:v 1 -q:a 1 -ac 2", "-c:v libx264", "-c:a aac -strict -2", "  -crf 10  -q:a 600 -ac 2"},
+        {" -q:v 1 -q:a 1 -ac 2", "-c:v libx264", "-c:a aac -strict -2", "  -crf 10  -b:a 192k -ac 2"},
         {" -q:v 15 -q:a 15 -ac 2", "-c:v libx264", "-c:a libmp3lame", "  -crf 25  -q:a 4 -ac 2"},
         {" -q:v 30 -q:a 30 -ac 1", "-c:v libvpx", "-c:a libvorbis", "  -crf 60  -q:a 1 -ac 1"},
-        {" -q:v 1 -q:a 30 -ac 2", "-c:v libvpx", "-c:a aac -strict -2", "  -crf 4  -q:a 200 -ac 2"},
+        {" -q:v 1 -q:a 30 -ac 2", "-c:v libvpx", "-c:a aac -strict -2", "  -crf 4  -b:a 64k -ac 2"},
         {" -q:v 15 -q:a 1 -ac 2", "-c:v libvpx", "-c:a libvorbis", "  -crf 35  -q:a 10 -ac 2"},
         {" -q:v 1 -q:a 1 -ac 2", "-c:v libtheora", "-c:a libmp3lame",
          "  -flags:v qscale -global_quality:v \"10*QP2LAMBDA\"  -q:a 0 -ac 2"},
         {" -q:v 15", "-c:v libtheora", "-an", "  -flags:v qscale -global_quality:v \"6*QP2LAMBDA\""},
         {" -q:v 30 -ac 2", "-c:v libtheora", "-c:a copy", "  -flags:v qscale -global_quality:v \"2*QP2LAMBDA\" -ac 2"},
-        {" -q:v 30 -q:a 15 -ac 2", "-c:v libx264", "-c:a aac -strict -2", "  -crf 40  -q:a 400 -ac 2"},
+        {" -q:v 30 -q:a 15 -ac 2", "-c:v libx264", "-c:a aac -strict -2", "  -crf 40  -b:a 128k -ac 2"},
+        // The newer codecs, measured to give three distinct sizes.
+        {" -q:v 1 -q:a 1 -ac 2", "-c:v libx265", "-c:a libopus", "  -crf 18  -b:a 160k -ac 2"},
+        {" -q:v 15 -q:a 15 -ac 2", "-c:v libx265 -tag:v hvc1", "-c:a libopus", "  -crf 28  -b:a 96k -ac 2"},
+        {" -q:v 30 -q:a 30 -ac 2", "-c:v libx265", "-c:a libopus", "  -crf 38  -b:a 48k -ac 2"},
+        {" -q:v 1 -q:a 1 -ac 2", "-c:v libvpx-vp9", "-c:a flac", "  -crf 15 -b:v 0 -q:a 1 -ac 2"},
+        {" -q:v 15 -ac 2", "-c:v libvpx-vp9", "-an", "  -crf 35 -b:v 0 -ac 2"},
+        {" -q:v 30 -ac 2", "-c:v libvpx-vp9", "-c:a alac", "  -crf 55 -b:v 0 -ac 2"},
+        {" -q:v 1 -q:a 1 -ac 2", "-c:v libsvtav1", "-c:a alac", "  -crf 20 -q:a 1 -ac 2"},
+        {" -q:v 15 -q:a 1 -ac 2", "-c:v libsvtav1", "-c:a copy", "  -crf 35 -q:a 1 -ac 2"},
+        {" -q:v 30 -q:a 1 -ac 2", "-c:v libsvtav1", "-c:a copy", "  -crf 50 -q:a 1 -ac 2"},
         // No blank after the last option: level 1 is not recognised.
         {" -q:v 1", "-c:v libx264", "-an", " -q:v 1"},
         // Codecs with their own -q scale keep it.
