@@ -37,7 +37,13 @@ if [ "$mode" = package ]; then
     exit 0
 fi
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Only a build that is started from here goes into the user's menu; a test
+# run leaves the home folder alone.
+desktop_dir=""
+if [ "$mode" = run ] && [ -n "${HOME:-}" ]; then
+    desktop_dir="$HOME/.local/share/applications"
+fi
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_DESKTOP_DIR="$desktop_dir"
 cmake --build build -j"$(nproc)"
 cmake --install build --prefix "$PWD/install"
 
