@@ -28,6 +28,9 @@ SIZES = {
     "about3_0.png": (440, 190),
     "icon.png": (64, 64),
     "icon256.png": (256, 256),
+    # the desktop's icon theme wants the icon at fixed sizes as well
+    "icon48.png": (48, 48),
+    "icon128.png": (128, 128),
     # backgrounds: main window (tiled from the top-left), settings dialog
     "background.png": (760, 480),
     "bg.png": (560, 300),
@@ -663,6 +666,8 @@ def build():
         "about3_0.png": make_about,
         "icon.png": make_icon,
         "icon256.png": make_icon,
+        "icon48.png": make_icon,
+        "icon128.png": make_icon,
         "background.png": light_backdrop,
         "bg.png": light_backdrop,
         "mBack.png": make_preview_panel,
