@@ -392,7 +392,7 @@ TEST_F(SettingsConversion, TheFiltersWorkWithTheNewerVideoCodecs)
                           pick(s);
                           Tick(s.m_embedLogoCheck);
                       }),
-                      ExpectFile(logo));
+                      ExpectLogo(logo));
         TempFolder logoed("logoed");
         const std::string withLogo = Frame(convert(clip, logoed), 320, 240);
         const wxColour inside = Pixel(withLogo, 320, 286, 206);
