@@ -4,6 +4,7 @@
 #include "mainwin/Ids.h"
 #include "mainwin/MediaFrame.h"
 #include "runner/CommandLines.h"
+#include "runner/Execute.h"
 #include "runner/MPlayer.h"
 
 #include <wx/filedlg.h>
@@ -17,7 +18,7 @@ void MediaFrame::OnAddFile(wxCommandEvent& event)
     if (m_selectedRow >= 0 && m_selectedRow < m_fileList->GetItemCount())
         m_fileList->SetItemState(m_selectedRow, 0, wxLIST_STATE_SELECTED);
     m_selectedRow = -1;
-    const wxString path = wxFileSelector(wxGetTranslation("Select file to convert."), wxEmptyString,
+    const wxString path = wxFileSelector(_("Select file to convert."), wxEmptyString,
                                          wxEmptyString, wxEmptyString, OpenWildcard(), 0, nullptr);
     AddFile(path, event.GetId());
 }
@@ -36,7 +37,7 @@ void MediaFrame::AddFile(const wxString& path, int runMode)
     const long rowId = m_nextRowId++;
     const long row = m_fileList->InsertItem(m_fileCount, wxEmptyString, name.IsOk() ? -1 : 0);
     m_fileList->SetItemData(row, static_cast<wxUIntPtr>(rowId));
-    m_fileList->SetItem(row, 1, m_workText, -1);
+    m_fileList->SetItem(row, COL_NAME, m_workText, -1);
 
     m_player = new MPlayer(this, m_workText);
     m_player->SetRowId(rowId);
@@ -50,14 +51,11 @@ void MediaFrame::AddFile(const wxString& path, int runMode)
     else
     {
         probe->ShutDown();
-        wxMessageBox(wxGetTranslation("FFprobe is being blocked or is missing. If this problem\npersists verify "
-                                      "it's not being blocked by your firewall\nor try reinstalling this "
-                                      "software."),
-                     wxGetTranslation("Error..."), wxOK | wxICON_ERROR);
+        wxMessageBox(BlockedMessage("FFprobe"), _("Error..."), wxOK | wxICON_ERROR);
     }
 
     m_workText = SizeText(name.GetFullPath());
-    m_fileList->SetItem(row, 2, m_workText, -1);
+    m_fileList->SetItem(row, COL_SIZE, m_workText, -1);
     m_fileCount = m_fileList->GetItemCount();
 }
 
@@ -95,13 +93,7 @@ void MediaFrame::OnClearAll(wxCommandEvent&)
     m_positionSlider->SetToolTip(m_positionText);
     m_spanSec = 0;
     StopPreviewController();
-    m_setStartButton->Enable(false);
-    m_setEndButton->Enable(false);
-    m_resetButton->Enable(false);
-    m_startText->Enable(false);
-    m_endText->Enable(false);
-    m_playButton->Enable(false);
-    m_stopPlayButton->Enable(false);
+    UpdateControls();
 }
 
 void MediaFrame::OnSaveTo(wxCommandEvent&)

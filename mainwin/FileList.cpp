@@ -33,15 +33,30 @@ ListCtrl::ListCtrl(wxWindow* parent, const wxSize& size, long style)
 {
 }
 
-wxString ListCtrl::OnGetItemText(long row, long column) const
+namespace
 {
-    wxListItem item;
-    item.SetId(row);
-    item.SetColumn(column);
-    item.SetMask(wxLIST_MASK_TEXT);
-    if (row < 0 || row >= GetItemCount() || !GetItem(item))
-        return wxString();
-    return item.GetText();
+const StatusLook kStatusLooks[] = {
+    {RowStatus::Ready, "ready", -1, true, false},
+    {RowStatus::Error, "error", 0, true, true},
+    {RowStatus::Converting, "converting", -1, false, false},
+    {RowStatus::Finished, "finished", 1, true, false},
+    {RowStatus::Failed, "failed", 0, true, true},
+    {RowStatus::Cancelled, "cancelled", 0, true, true},
+};
+}
+
+void ListCtrl::ShowStatus(long row, RowStatus status)
+{
+    for (const StatusLook& look : kStatusLooks)
+    {
+        if (look.status != status)
+            continue;
+        if (look.recolour)
+            SetItemTextColour(row, look.red ? RedText() : GreyText());
+        if (look.picture >= 0)
+            SetItem(row, COL_PICTURE, wxEmptyString, look.picture);
+        SetItem(row, COL_STATUS, look.word, -1);
+    }
 }
 
 void ListCtrl::InsertColumns()
@@ -59,7 +74,7 @@ void ListCtrl::InsertColumns()
     };
     for (size_t i = 0; i < sizeof(columns) / sizeof(columns[0]); ++i)
     {
-        const wxString heading = i == 5 ? wxString(columns[i].heading) : wxGetTranslation(columns[i].heading);
+        const wxString heading = i == COL_STATUS ? wxString(columns[i].heading) : wxGetTranslation(columns[i].heading);
         InsertColumn(i, heading, columns[i].format, columns[i].width);
     }
 }

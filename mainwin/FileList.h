@@ -7,6 +7,38 @@
 
 class MediaFrame;
 
+// The list's columns.
+enum FileColumn
+{
+    COL_PICTURE = 0, // the picture: images/error.png (0) or images/ok.png (1)
+    COL_NAME,        // the full path, or the error text that replaced it
+    COL_SIZE,
+    COL_TYPE,
+    COL_DURATION,
+    COL_STATUS
+};
+
+// What a row's status says, in the status column, the picture column and
+// the row's colour.
+enum class RowStatus
+{
+    Ready,
+    Error,
+    Converting,
+    Finished,
+    Failed,
+    Cancelled
+};
+
+struct StatusLook
+{
+    RowStatus status;
+    const char* word;
+    int picture;    // index in the list's pictures; -1: the picture stays
+    bool recolour;  // false: the row keeps its colour
+    bool red;       // red (220, 0, 0), else dark grey (50, 50, 50)
+};
+
 inline wxColour GreyText() { return wxColour(50, 50, 50); }
 inline wxColour RedText() { return wxColour(220, 0, 0); }
 
@@ -15,11 +47,9 @@ class ListCtrl : public wxListCtrl
 public:
     ListCtrl(wxWindow* parent, const wxSize& size, long style);
 
-    // The text of a cell; empty when there is no such row.
-    wxString OnGetItemText(long row, long column) const override;
-    wxString GetItemText(long row, int column = 0) const { return OnGetItemText(row, column); }
-
     void InsertColumns();
+    // Writes a status: its word, and the picture and colour that go with it.
+    void ShowStatus(long row, RowStatus status);
 };
 
 class DropFile : public wxFileDropTarget

@@ -4,24 +4,26 @@
 // their run mode.
 #pragma once
 
+#include "runner/RunModes.h"
+
 enum
 {
     ID_QUIT = 1000,
-    ID_MENU_ADD = 1001,
+    ID_MENU_ADD = RUN_PROBE_MENU,
     ID_MENU_SAVE_TO = 1002,
     ID_MENU_DELETE = 1003,
     ID_CLEAR_ALL = 1006,
     ID_INSTRUCTIONS = 1007,
     ID_MENU_ADVANCED = 1008,
 
-    ID_ADD = 2000,
-    ID_CONVERT = 2001,
+    ID_ADD = RUN_PROBE,
+    ID_CONVERT = RUN_CONVERT,
     ID_SAVE_TO = 2002,
     ID_DELETE = 2003,
     ID_FORMAT_FIRST = 2004, // 2004 (avi) to 2016 (oga)
     ID_FORMAT_LAST = 2016,
     ID_STOP_PLAYBACK = 2018,
-    ID_PLAY = 2019,
+    ID_PLAY = RUN_PREVIEW,
     ID_SET_START = 2020,
     ID_SET_END = 2021,
     ID_RESET_POSITIONS = 2022,
@@ -29,5 +31,5 @@ enum
     ID_ABOUT = 2024,
 
     // Run mode of the MPlayer start-up run.
-    ID_WARM_UP = 3000
+    ID_WARM_UP = RUN_WARM_UP
 };

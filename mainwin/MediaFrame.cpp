@@ -1,5 +1,5 @@
 // The main window: construction order, event table, closing and teardown,
-// and the row helpers the tool runner uses.
+// and the rows' stable ids.
 #include "mainwin/MediaFrame.h"
 
 #include "app/AppPaths.h"
@@ -8,6 +8,7 @@
 #include "mainwin/FileList.h"
 #include "mainwin/Ids.h"
 #include "runner/CommandLines.h"
+#include "runner/Execute.h"
 #include "runner/MPlayer.h"
 #include "ui/CustomBGWin.h"
 
@@ -32,19 +33,7 @@ wxBEGIN_EVENT_TABLE(MediaFrame, wxFrame)
     EVT_BUTTON(ID_ADVANCED, MediaFrame::OnAdvancedSettings)
     EVT_BUTTON(ID_SAVE_TO, MediaFrame::OnSaveTo)
     EVT_BUTTON(ID_DELETE, MediaFrame::OnDeleteFile)
-    EVT_BUTTON(2004, MediaFrame::OnFormatButton)
-    EVT_BUTTON(2005, MediaFrame::OnFormatButton)
-    EVT_BUTTON(2006, MediaFrame::OnFormatButton)
-    EVT_BUTTON(2007, MediaFrame::OnFormatButton)
-    EVT_BUTTON(2008, MediaFrame::OnFormatButton)
-    EVT_BUTTON(2009, MediaFrame::OnFormatButton)
-    EVT_BUTTON(2010, MediaFrame::OnFormatButton)
-    EVT_BUTTON(2011, MediaFrame::OnFormatButton)
-    EVT_BUTTON(2012, MediaFrame::OnFormatButton)
-    EVT_BUTTON(2013, MediaFrame::OnFormatButton)
-    EVT_BUTTON(2014, MediaFrame::OnFormatButton)
-    EVT_BUTTON(2015, MediaFrame::OnFormatButton)
-    EVT_BUTTON(2016, MediaFrame::OnFormatButton)
+    EVT_COMMAND_RANGE(ID_FORMAT_FIRST, ID_FORMAT_LAST, wxEVT_BUTTON, MediaFrame::OnFormatButton)
     EVT_BUTTON(ID_SET_START, MediaFrame::OnSetStartPos)
     EVT_BUTTON(ID_SET_END, MediaFrame::OnSetEndPos)
     EVT_BUTTON(ID_RESET_POSITIONS, MediaFrame::OnResetPositions)
@@ -76,8 +65,6 @@ MediaFrame::MediaFrame(const wxString& title)
     m_videoArgs = "-c:v copy";
     m_extraArgs.clear();
     m_selectedPath = kNotChosen;
-    m_convertPid = 0;
-    m_previewPid = 0;
 
     if (wxFileExists(AppPaths::Installed(kMplayerTool)))
     {
@@ -86,10 +73,7 @@ MediaFrame::MediaFrame(const wxString& title)
     }
     else
     {
-        wxMessageBox(wxGetTranslation("MPlayer is being blocked or is missing. If this problem\npersists "
-                                      "verify it's not being blocked by your firewall\nor try reinstalling "
-                                      "this software."),
-                     wxGetTranslation("Error..."), wxOK | wxICON_ERROR);
+        wxMessageBox(BlockedMessage("MPlayer"), _("Error..."), wxOK | wxICON_ERROR);
         m_player = nullptr;
     }
 
@@ -154,20 +138,8 @@ long MediaFrame::RowOfId(long rowId) const
     return m_fileList->FindItem(-1, static_cast<wxUIntPtr>(rowId));
 }
 
-void MediaFrame::MarkRow(long row, const wxString& status, int image, const wxColour& colour)
-{
-    m_fileList->SetItemTextColour(row, colour);
-    m_fileList->SetItem(row, 0, wxEmptyString, image);
-    m_fileList->SetItem(row, 5, status, -1);
-}
-
 void MediaFrame::StopPreviewController()
 {
     if (m_preview)
         m_preview->ShutDown(); // kills its MPlayer
-}
-
-bool MediaFrame::OtherRunHoldsWindow(const MPlayer* run) const
-{
-    return (m_converting && m_conversion != run) || (m_preview && m_preview != run);
 }

@@ -1,9 +1,12 @@
 // The main window. Its public members are the conversion job: the file
 // list (one row per source file), the selected row, the trim window, the
 // chosen format with its argument strings, the output folder, the current
-// tool controller and whether a conversion runs. Handlers, the tool runner
-// and the settings dialog read and write them directly.
+// tool controller and whether a conversion runs. Handlers and the settings
+// dialog read and write them directly; tool runs report through the
+// window's RunView side and never touch its members.
 #pragma once
+
+#include "runner/RunView.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -19,10 +22,11 @@ class ListCtrl;
 class DropFile;
 class MPlayer;
 class CustomBGWin;
+struct ConversionJob;
 
 extern const char* const kNotChosen; // "not chosen"
 
-class MediaFrame : public wxCustomBackgroundWindow<wxFrame>
+class MediaFrame : public wxCustomBackgroundWindow<wxFrame>, public RunView
 {
 public:
     explicit MediaFrame(const wxString& title);
@@ -51,8 +55,6 @@ public:
     // Cancel or Play. Cleared when their controller is shut down.
     MPlayer* m_preview = nullptr;
     MPlayer* m_conversion = nullptr;
-    long m_convertPid = 0;
-    long m_previewPid = 0;
     wxString m_workText;
 
     // ---- controls
@@ -87,13 +89,29 @@ public:
     // again after other rows were deleted.
     long RowIdOf(long row) const;
     long RowOfId(long rowId) const; // -1 when the row is gone
-    // Writes the status word, the picture (column 0) and the text colour.
-    void MarkRow(long row, const wxString& status, int image, const wxColour& colour);
 
     // True when the trim end is the selected file's own end (the user did
     // not set an end inside the file): the conversion then runs to the true
     // end, fraction of the last second included.
     bool EndIsFileEnd() const;
+    // The conversion of the selected row with the chosen format and trim
+    // window.
+    ConversionJob SelectedJob() const;
+
+    // Enables every button and menu item as the job state asks: a
+    // conversion or a preview running, a row selected.
+    void UpdateControls();
+
+    // ---- what tool runs report (RunView)
+    void ShowFileType(long rowId, const wxString& type) override;
+    void ShowDuration(long rowId, const wxString& timeText) override;
+    void ShowErrorMarker(long rowId, const ErrorMarker& marker) override;
+    void ShowRowState(long rowId, RowState state) override;
+    void ShowConversionTime(long rowId, float seconds) override;
+    void ShowPreviewPosition(const wxString& timeText, int seconds) override;
+    void ReportFailure(const RunFailure& failure) override;
+    void RunEnded(MPlayer* run) override;
+    wxWindow* DialogParent() override { return this; }
 
     // ---- commands
     void AddFile(const wxString& path, int runMode);
@@ -103,9 +121,6 @@ public:
     void CancelConversion();
     // Shuts the running preview down, if there is one.
     void StopPreviewController();
-    // True while a preview or a conversion other than `run` holds the
-    // window: a run that ends then must not hand the controls back.
-    bool OtherRunHoldsWindow(const MPlayer* run) const;
 
     void OnCloseWindow(wxCloseEvent& event);
     void OnQuit(wxCommandEvent& event);

@@ -3,6 +3,7 @@
 #include "mainwin/FileList.h"
 #include "mainwin/Ids.h"
 #include "mainwin/MediaFrame.h"
+#include "mainwin/Presets.h"
 #include "ui/CustomBGWin.h"
 
 #include <wx/imaglist.h>
@@ -16,7 +17,7 @@ struct PictureButton
 {
     int id;
     const char* picture;
-    const char* tooltip; // nullptr: none
+    const char* tooltip; // nullptr: none, or the format's own (see Presets)
 };
 
 // In creation order.
@@ -26,19 +27,19 @@ const PictureButton kPictureButtons[] = {
     {ID_ADVANCED, "images/config.png", nullptr},
     {ID_CONVERT, "images/convert.png", nullptr},
     {ID_SAVE_TO, "images/save.png", nullptr},
-    {2004, "images/avi.png", "Audio Video Interleave (avi)"},
-    {2005, "images/flash.png", "Flash Video (flv)"},
-    {2006, "images/mp4.png", "MPEG4 (mp4)"},
-    {2007, "images/amv.png", "AMV (avi)"},
-    {2008, "images/wmv.png", "Windows Media Video (wmv)"},
-    {2009, "images/xvid.png", "Xvid/DivX"},
-    {2010, "images/aac.png", "Advanced Audio Coding (aac)"},
-    {2011, "images/psp.png", "PSP (mp4)"},
-    {2012, "images/ipod.png", "iPod (mp4)"},
-    {2013, "images/3gp.png", "3GP (mobile)"},
-    {2014, "images/wma.png", "Windows Media Audio (wma)"},
-    {2015, "images/mp3.png", "MP3"},
-    {2016, "images/vorbis.png", "Vorbis (oga)"},
+    {2004, "images/avi.png", nullptr},
+    {2005, "images/flash.png", nullptr},
+    {2006, "images/mp4.png", nullptr},
+    {2007, "images/amv.png", nullptr},
+    {2008, "images/wmv.png", nullptr},
+    {2009, "images/xvid.png", nullptr},
+    {2010, "images/aac.png", nullptr},
+    {2011, "images/psp.png", nullptr},
+    {2012, "images/ipod.png", nullptr},
+    {2013, "images/3gp.png", nullptr},
+    {2014, "images/wma.png", nullptr},
+    {2015, "images/mp3.png", nullptr},
+    {2016, "images/vorbis.png", nullptr},
     {ID_PLAY, "images/play.png", "Start media playback"},
     {ID_STOP_PLAYBACK, "images/stop.png", "Stop media playback"},
 };
@@ -51,26 +52,26 @@ const int kFormatButtonOrder[] = {2004, 2005, 2009, 2008, 2006, 2007, 2011,
 void MediaFrame::BuildMenus()
 {
     wxMenu* file = new wxMenu;
-    file->Append(ID_MENU_ADD, wxGetTranslation("&Add file\talt-a"), wxEmptyString);
-    file->Append(ID_MENU_SAVE_TO, wxGetTranslation("&Save to\talt-s"), wxEmptyString);
-    file->Append(ID_MENU_DELETE, wxGetTranslation("&Delete file\talt-d"), wxEmptyString);
-    file->Append(ID_QUIT, wxGetTranslation("&Quit\talt-q"), wxEmptyString);
+    file->Append(ID_MENU_ADD, _("&Add file\talt-a"), wxEmptyString);
+    file->Append(ID_MENU_SAVE_TO, _("&Save to\talt-s"), wxEmptyString);
+    file->Append(ID_MENU_DELETE, _("&Delete file\talt-d"), wxEmptyString);
+    file->Append(ID_QUIT, _("&Quit\talt-q"), wxEmptyString);
 
     wxMenu* edit = new wxMenu;
-    edit->Append(ID_CLEAR_ALL, wxGetTranslation("C&lear all\talt-l"), wxEmptyString);
+    edit->Append(ID_CLEAR_ALL, _("C&lear all\talt-l"), wxEmptyString);
 
     m_optionsMenu = new wxMenu;
-    m_optionsMenu->Append(ID_MENU_ADVANCED, wxGetTranslation("Advance Settings"), wxEmptyString);
+    m_optionsMenu->Append(ID_MENU_ADVANCED, _("Advance Settings"), wxEmptyString);
 
     wxMenu* help = new wxMenu;
-    help->Append(ID_INSTRUCTIONS, wxGetTranslation("&Instructions\tf1"), wxEmptyString);
-    help->Append(ID_ABOUT, wxGetTranslation("&About VORN\tf2"), wxEmptyString);
+    help->Append(ID_INSTRUCTIONS, _("&Instructions\tf1"), wxEmptyString);
+    help->Append(ID_ABOUT, _("&About VORN\tf2"), wxEmptyString);
 
     wxMenuBar* bar = new wxMenuBar;
-    bar->Append(file, wxGetTranslation("&File"));
-    bar->Append(edit, wxGetTranslation("&Edit"));
-    bar->Append(m_optionsMenu, wxGetTranslation("Options"));
-    bar->Append(help, wxGetTranslation("&Help"));
+    bar->Append(file, _("&File"));
+    bar->Append(edit, _("&Edit"));
+    bar->Append(m_optionsMenu, _("Options"));
+    bar->Append(help, _("&Help"));
     SetMenuBar(bar);
 }
 
@@ -87,8 +88,10 @@ void MediaFrame::BuildControls()
     {
         wxBitmapButton* button = new wxBitmapButton(this, b.id, LoadPicture(b.picture, wxSize(32, 32)), wxDefaultPosition,
                                                     wxDefaultSize, wxBU_AUTODRAW);
-        if (b.tooltip)
-            button->SetToolTip(wxGetTranslation(b.tooltip));
+        const Preset* preset = FindPreset(b.id);
+        const char* tooltip = preset ? preset->tooltip : b.tooltip;
+        if (tooltip)
+            button->SetToolTip(_(tooltip));
         switch (b.id)
         {
         case ID_ADD: m_addButton = button; break;
@@ -113,20 +116,15 @@ void MediaFrame::BuildControls()
     m_startText = new wxTextCtrl(this, wxID_ANY, "0h 0m 0s", wxDefaultPosition, wxSize(75, 20),
                                  wxTE_READONLY);
     m_startText->SetOwnForegroundColour(GreyText());
-    m_startText->Enable(false);
     m_endText = new wxTextCtrl(this, wxID_ANY, "0h 0m 0s", wxDefaultPosition, wxSize(75, 20), wxTE_READONLY);
     m_endText->SetOwnForegroundColour(GreyText());
-    m_endText->Enable(false);
 
-    m_setStartButton = new wxButton(this, ID_SET_START, wxGetTranslation(" Set Start Pos."),
+    m_setStartButton = new wxButton(this, ID_SET_START, _(" Set Start Pos."),
                                     wxDefaultPosition, wxSize(83, 20));
-    m_setEndButton = new wxButton(this, ID_SET_END, wxGetTranslation("Set End Pos."), wxDefaultPosition,
+    m_setEndButton = new wxButton(this, ID_SET_END, _("Set End Pos."), wxDefaultPosition,
                                   wxSize(83, 20));
-    m_resetButton = new wxButton(this, ID_RESET_POSITIONS, wxGetTranslation("Reset Positions"),
+    m_resetButton = new wxButton(this, ID_RESET_POSITIONS, _("Reset Positions"),
                                  wxDefaultPosition, wxSize(97, 20));
-    m_setStartButton->Enable(false);
-    m_setEndButton->Enable(false);
-    m_resetButton->Enable(false);
 
     // The trim row has fixed sizes; a smaller font keeps its texts whole.
     const wxFont small = GetFont().Smaller();
@@ -139,11 +137,6 @@ void MediaFrame::BuildControls()
     m_convertButton->SetBitmapDisabled(m_convertDisabledBitmap);
     m_advancedButton->SetBitmapDisabled(m_advancedDisabledBitmap);
 
-    m_optionsMenu->Enable(ID_MENU_ADVANCED, false);
-    m_playButton->Enable(false);
-    m_stopPlayButton->Enable(false);
-    m_convertButton->Enable(false);
-    m_advancedButton->Enable(false);
 
     m_fileList = new ListCtrl(this, wxSize(720, 150),
                               wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES | wxBORDER_SUNKEN);
@@ -163,6 +156,8 @@ void MediaFrame::BuildControls()
     m_positionSlider = new wxSlider(this, wxID_ANY, 0, m_startSec, m_endSec, wxDefaultPosition,
                                     wxSize(229, 25), wxSL_HORIZONTAL);
     m_positionSlider->SetToolTip(m_positionText);
+
+    UpdateControls();
 }
 
 void MediaFrame::RealisePreviewPanel(wxWindowCreateEvent& event)
@@ -197,12 +192,12 @@ void MediaFrame::BuildLayout()
     trim->Add(m_resetButton, 0, wxALIGN_CENTER_VERTICAL | wxTOP | wxLEFT, 10);
 
     wxBoxSizer* formatRow = new wxBoxSizer(wxHORIZONTAL);
-    formatRow->Add(new wxStaticText(this, wxID_ANY, wxGetTranslation("Convert to: ")), 0,
+    formatRow->Add(new wxStaticText(this, wxID_ANY, _("Convert to: ")), 0,
                    wxALIGN_CENTER_VERTICAL | wxLEFT, 15);
     formatRow->Add(m_formatText, 0, wxLEFT, 5);
 
     wxBoxSizer* folderRow = new wxBoxSizer(wxHORIZONTAL);
-    folderRow->Add(new wxStaticText(this, wxID_ANY, wxGetTranslation("Save to: ")), 0,
+    folderRow->Add(new wxStaticText(this, wxID_ANY, _("Save to: ")), 0,
                    wxALIGN_CENTER_VERTICAL | wxLEFT, 15);
     folderRow->Add(m_saveToText, 0, wxLEFT, 23);
 

@@ -4,6 +4,7 @@
 #include "mainwin/Ids.h"
 #include "mainwin/MediaFrame.h"
 #include "runner/CommandLines.h"
+#include "runner/Execute.h"
 #include "runner/MPlayer.h"
 #include "runner/TimeText.h"
 #include "ui/CustomBGWin.h"
@@ -26,14 +27,9 @@ void SetBox(wxTextCtrl* box, const wxString& text)
 void MediaFrame::OnListItemSelected(wxListEvent& event)
 {
     m_workText.clear();
-    for (wxWindow* w : std::initializer_list<wxWindow*>{m_setStartButton, m_setEndButton, m_resetButton,
-                                                        m_startText, m_endText, m_playButton, m_stopPlayButton,
-                                                        m_convertButton, m_advancedButton})
-        w->Enable(true);
-    m_optionsMenu->Enable(ID_MENU_ADVANCED, true);
-
     m_selectedRow = event.GetIndex();
-    m_workText = m_fileList->GetItemText(m_selectedRow, 4);
+    UpdateControls();
+    m_workText = m_fileList->GetItemText(m_selectedRow, COL_DURATION);
     const float duration = TimeTextToSeconds(m_workText);
 
     m_positionText = kZeroTime;
@@ -67,19 +63,14 @@ void MediaFrame::ShowNoSelection()
     m_spanSec = 0;
 
     StopPreviewController();
-
-    for (wxWindow* w : std::initializer_list<wxWindow*>{m_setStartButton, m_setEndButton, m_resetButton,
-                                                        m_startText, m_endText, m_playButton, m_stopPlayButton,
-                                                        m_convertButton, m_advancedButton})
-        w->Enable(false);
-    m_optionsMenu->Enable(ID_MENU_ADVANCED, false);
+    UpdateControls();
 }
 
 bool MediaFrame::EndIsFileEnd() const
 {
     if (m_selectedRow < 0 || m_selectedRow >= m_fileList->GetItemCount())
         return false;
-    const float duration = TimeTextToSeconds(m_fileList->GetItemText(m_selectedRow, 4));
+    const float duration = TimeTextToSeconds(m_fileList->GetItemText(m_selectedRow, COL_DURATION));
     return m_endSec == static_cast<int>(duration);
 }
 
@@ -97,8 +88,8 @@ void MediaFrame::OnSetStartPos(wxCommandEvent&)
     m_startSec = static_cast<int>(TimeTextToSeconds(m_positionText));
     if (m_startSec >= m_endSec)
     {
-        wxMessageBox(wxGetTranslation("Your start position cannot be greater than\nor equal to your end position."),
-                     wxGetTranslation("Incorrect bounds..."), wxOK | wxICON_EXCLAMATION);
+        wxMessageBox(_("Your start position cannot be greater than\nor equal to your end position."),
+                     _("Incorrect bounds..."), wxOK | wxICON_EXCLAMATION);
         SetBox(m_startText, kZeroTime);
         m_startSec = 0;
     }
@@ -112,9 +103,9 @@ void MediaFrame::OnSetEndPos(wxCommandEvent&)
     m_endSec = static_cast<int>(TimeTextToSeconds(m_positionText));
     if (m_startSec >= m_endSec)
     {
-        wxMessageBox(wxGetTranslation("Your end position cannot be lesser than\nor equal to your start position."),
-                     wxGetTranslation("Incorrect bounds..."), wxOK | wxICON_EXCLAMATION);
-        const wxString duration = m_fileList->GetItemText(m_selectedRow, 4);
+        wxMessageBox(_("Your end position cannot be lesser than\nor equal to your start position."),
+                     _("Incorrect bounds..."), wxOK | wxICON_EXCLAMATION);
+        const wxString duration = m_fileList->GetItemText(m_selectedRow, COL_DURATION);
         SetBox(m_endText, duration);
         m_endSec = static_cast<int>(TimeTextToSeconds(duration));
     }
@@ -127,7 +118,7 @@ void MediaFrame::OnResetPositions(wxCommandEvent&)
     SetBox(m_startText, kZeroTime);
     m_positionText = kZeroTime;
     m_startSec = 0;
-    const wxString duration = m_fileList->GetItemText(m_selectedRow, 4);
+    const wxString duration = m_fileList->GetItemText(m_selectedRow, COL_DURATION);
     SetBox(m_endText, duration);
     m_endSec = static_cast<int>(TimeTextToSeconds(duration));
     m_positionSlider->SetRange(m_startSec, m_endSec);
@@ -140,38 +131,31 @@ void MediaFrame::OnPlay(wxCommandEvent&)
 {
     if (!wxFileExists(AppPaths::Installed(kMplayerTool)))
     {
-        wxMessageBox(wxGetTranslation("MPlayer is being blocked or is missing. If this problem\npersists verify "
-                                      "it's not being blocked by your firewall\nor try reinstalling this "
-                                      "software."),
-                     wxGetTranslation("Error..."), wxOK | wxICON_ERROR);
+        wxMessageBox(BlockedMessage("MPlayer"), _("Error..."), wxOK | wxICON_ERROR);
         return;
     }
     if (m_selectedRow < 0)
         return;
     // One preview at a time: a second Play replaces the first.
     StopPreviewController();
-    m_selectedPath = m_fileList->GetItemText(m_selectedRow, 1);
+    m_selectedPath = m_fileList->GetItemText(m_selectedRow, COL_NAME);
     if (m_previewHandle == 0)
         m_previewHandle = m_previewPanel->NativeId();
 
     MPlayer* controller = new MPlayer(this, m_selectedPath);
     controller->SetRowId(RowIdOf(m_selectedRow));
+    controller->SetPreview(m_previewHandle, m_positionSlider->GetValue());
     m_player = controller;
-    if (!controller->Run(ID_PLAY, wxEmptyString))
-    {
-        controller->ShutDown();
-        return;
-    }
     m_preview = controller;
-    m_playButton->Enable(false);
-    m_addButton->Enable(false);
-    m_deleteButton->Enable(false);
+    // A preview that cannot start has been shut down, and the window with it.
+    if (controller->Run(ID_PLAY, wxEmptyString))
+        UpdateControls();
+    else
+        controller->ShutDown();
 }
 
 void MediaFrame::OnStopPlayback(wxCommandEvent&)
 {
     StopPreviewController();
-    m_playButton->Enable(true);
-    m_addButton->Enable(true);
-    m_deleteButton->Enable(true);
+    UpdateControls();
 }

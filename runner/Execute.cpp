@@ -3,6 +3,7 @@
 #include "app/AppPaths.h"
 
 #include <wx/filename.h>
+#include <wx/intl.h>
 
 #include <iterator>
 #include <vector>
@@ -42,4 +43,11 @@ long ExecuteTool(const ArgVector& argv, int flags, wxProcess* process)
     wxExecuteEnv env;
     env.cwd = AppPaths::InstallDir();
     return wxExecute(raw.data(), flags, process, &env);
+}
+
+wxString BlockedMessage(const wxString& tool)
+{
+    return wxString::Format(_("%s is being blocked or is missing. If this problem\npersists verify it's "
+                              "not being blocked by your firewall\nor try reinstalling this software."),
+                            tool);
 }

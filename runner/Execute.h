@@ -11,3 +11,7 @@
 // of an asynchronous run, 0 when it could not start; the exit status of a
 // synchronous one, -1 when it could not start).
 long ExecuteTool(const ArgVector& argv, int flags, wxProcess* process);
+
+// "<tool> is being blocked or is missing. ..." for a tool that is not there
+// or could not be started.
+wxString BlockedMessage(const wxString& tool);

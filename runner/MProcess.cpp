@@ -1,8 +1,5 @@
 #include "runner/MProcess.h"
 
-#include "mainwin/FileList.h"
-#include "mainwin/Ids.h"
-#include "mainwin/MediaFrame.h"
 #include "runner/MPlayer.h"
 #include "runner/OutputFile.h"
 #include "runner/OutputRules.h"
@@ -10,7 +7,7 @@
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
-#include <wx/msgdlg.h>
+#include <wx/intl.h>
 
 #include <cstring>
 
@@ -19,9 +16,7 @@ MProcess::MProcess(MPlayer* owner)
 {
     m_owner = owner;
     if (owner)
-        m_frame = owner->m_frame.get();
-    m_row = 0;
-    m_progressShown = false;
+        m_view = owner->m_view.get();
 }
 
 MProcess::~MProcess()
@@ -45,7 +40,7 @@ void MProcess::StartRun(int mode, long rowId, const wxString& outputPath, float 
     m_spanSec = spanSec;
     m_name = name;
     if (m_owner)
-        m_frame = m_owner->m_frame.get();
+        m_view = m_owner->m_view.get();
 }
 
 void MProcess::SetTemporaryPath(const wxString& path, const wxString& source, const wxString& extension)
@@ -53,14 +48,6 @@ void MProcess::SetTemporaryPath(const wxString& path, const wxString& source, co
     m_temporaryPath = path;
     m_source = source;
     m_extension = extension;
-}
-
-long MProcess::CurrentRow() const
-{
-    MediaFrame* frame = m_frame.get();
-    if (!frame || m_rowId < 0)
-        return -1;
-    return frame->RowOfId(m_rowId);
 }
 
 bool MProcess::ReadOutput()
@@ -92,39 +79,36 @@ bool MProcess::ReadOutput()
 
 void MProcess::HandleOutputLine(const wxString& line)
 {
-    MediaFrame* frame = m_frame.get();
-    if (!frame)
+    RunView* view = m_view.get();
+    if (!view)
         return;
-    m_row = CurrentRow();
 
-    if (m_mode == ID_PLAY || m_mode == ID_WARM_UP)
+    if (m_mode == RUN_PREVIEW || m_mode == RUN_WARM_UP)
     {
         const wxString value = PreviewPositionText(line);
-        frame->m_positionText = FormatTime(value);
-        frame->m_positionSlider->SetValue(PreviewPositionSeconds(value));
-        frame->m_positionSlider->SetToolTip(frame->m_positionText);
+        view->ShowPreviewPosition(FormatTime(value), PreviewPositionSeconds(value));
         return;
     }
 
-    if (m_row < 0)
-        return; // the row of this run is gone
     wxString value;
-    if (m_mode != ID_CONVERT && ParseDuration(line, &value))
-        frame->m_fileList->SetItem(m_row, 4, FormatTime(value), -1);
+    if (m_mode != RUN_CONVERT && ParseDuration(line, &value))
+        view->ShowDuration(m_rowId, FormatTime(value));
     else if (ParseFormatName(line, &value))
-    {
-        frame->m_fileList->SetItemTextColour(m_row, wxColour(50, 50, 50));
-        frame->m_fileList->SetItem(m_row, 3, value, -1);
-        frame->m_fileList->SetItem(m_row, 5, "ready", -1);
-    }
+        view->ShowFileType(m_rowId, value);
 }
 
 void MProcess::HandleErrorLine(const wxString& line)
 {
-    MediaFrame* frame = m_frame.get();
-    if (!frame)
+    RunView* view = m_view.get();
+    if (!view)
         return;
-    m_row = CurrentRow();
+
+    if (m_mode == RUN_CONVERT)
+    {
+        m_recentLines.push_back(line);
+        if (m_recentLines.size() > kRecentLineLimit)
+            m_recentLines.pop_front();
+    }
 
     // Error markers describe the probed file. MPlayer reports its own
     // devices with the same words, and a failed conversion is told by its
@@ -134,38 +118,25 @@ void MProcess::HandleErrorLine(const wxString& line)
     {
         if (line.Find(kErrorMarkers[i].marker) == wxNOT_FOUND)
             continue;
-        if (m_mode == ID_MENU_ADD || m_mode == ID_ADD)
-        {
-            if (m_row >= 0)
-                ApplyErrorMarker(m_row, i);
-        }
-        else if (m_mode == ID_CONVERT)
+        if (IsProbe(m_mode))
+            view->ShowErrorMarker(m_rowId, kErrorMarkers[i]);
+        else if (m_mode == RUN_CONVERT)
         {
             m_markerMessage = wxGetTranslation(kErrorMarkers[i].message);
             if (kErrorMarkers[i].removesOutput)
                 DiscardOutput(m_temporaryPath);
         }
     }
-    if (m_mode == ID_CONVERT && m_writeError.empty() && IsWriteFailure(line))
+    if (m_mode == RUN_CONVERT && m_writeError.empty() && IsWriteFailure(line))
         m_writeError = wxString(line).Trim().Trim(false);
 
-    if (m_mode == ID_CONVERT && ParseProgressTime(line, &m_value) && !m_cancelRequested)
-        UpdateProgress();
-}
-
-void MProcess::ApplyErrorMarker(long row, size_t marker)
-{
-    MediaFrame* frame = m_frame.get();
-    const ErrorMarker& m = kErrorMarkers[marker];
-    frame->m_fileList->SetItemTextColour(row, wxColour(220, 0, 0));
-    frame->m_fileList->SetItem(row, 0, wxEmptyString, 0);
-    frame->m_fileList->SetItem(row, 1, wxGetTranslation(m.message), -1);
-    if (m.dashType)
-        frame->m_fileList->SetItem(row, 3, kTypeDashes, -1);
-    if (m.dashDuration)
-        frame->m_fileList->SetItem(row, 4, kDurationDashes, -1);
-    frame->m_fileList->SetItem(row, 5, "error", -1);
-    frame->m_fileList->SetItemState(row, 0, wxLIST_STATE_SELECTED);
+    if (m_mode == RUN_CONVERT && ParseProgressTime(line, &m_value) && !m_cancelRequested)
+    {
+        if (m_ownDialog)
+            UpdateProgress();
+        else
+            view->ShowConversionTime(m_rowId, TimeToSeconds(m_value));
+    }
 }
 
 void MProcess::OnTerminate(int, int status)
@@ -175,10 +146,7 @@ void MProcess::OnTerminate(int, int status)
     // The child is gone: its id may be given to another process from now
     // on, so nothing may kill by it any more.
     if (MPlayer* owner = m_owner.get())
-    {
-        if (m_mode == ID_CONVERT)
-            owner->m_pid = 0;
-    }
+        owner->ForgetChild();
     // Handled from the event loop, never inside a read that is still going
     // on further up the stack (the progress dialog yields while it updates).
     CallAfter([this] {
@@ -187,23 +155,26 @@ void MProcess::OnTerminate(int, int status)
         }
         m_value.clear();
 
-        if (m_mode == ID_CONVERT)
+        if (m_mode == RUN_CONVERT)
             FinishConversion(m_status);
-
-        MediaFrame* frame = m_frame.get();
-        if (frame && frame->m_selectedRow != -1 && !frame->OtherRunHoldsWindow(m_owner.get()))
-        {
-            frame->m_playButton->Enable(true);
-            frame->m_stopPlayButton->Enable(true);
-        }
 
         m_progressShown = false;
         if (MPlayer* owner = m_owner.get())
             owner->OnChildEnded();
 
         // A conversion killed because the window went is no failure to report.
-        if (m_mode == ID_CONVERT && !m_failureReason.empty() && m_frame)
-            wxMessageBox(m_failureReason, wxGetTranslation("Conversion Error..."), wxOK | wxICON_ERROR);
+        RunView* view = m_view.get();
+        if (m_mode == RUN_CONVERT && !m_failureReason.empty() && view)
+        {
+            RunFailure failure;
+            failure.rowId = m_rowId;
+            failure.name = m_name;
+            failure.message = m_failureReason;
+            failure.commandLine = m_commandLine;
+            for (const wxString& line : m_recentLines)
+                failure.output << line << "\n";
+            view->ReportFailure(failure);
+        }
 
         delete this;
     });
@@ -211,16 +182,12 @@ void MProcess::OnTerminate(int, int status)
 
 void MProcess::FinishConversion(int status)
 {
-    MediaFrame* frame = m_frame.get();
-    const long row = CurrentRow();
-    if (frame && row >= 0)
-        frame->m_fileList->SetItemState(row, 0, wxLIST_STATE_SELECTED);
-
+    RunView* view = m_view.get();
     if (m_cancelRequested)
     {
         DiscardOutput(m_temporaryPath);
-        if (frame && row >= 0)
-            frame->MarkRow(row, "cancelled", 0, RedText());
+        if (view)
+            view->ShowRowState(m_rowId, RowState::Cancelled);
     }
     else
     {
@@ -235,24 +202,18 @@ void MProcess::FinishConversion(int status)
             const wxString named = CommitOutput(m_temporaryPath, m_outputPath, m_source, m_extension);
             if (named.empty())
             {
-                m_writeError = wxString::Format(wxGetTranslation("Cannot name the converted file '%s'."), m_outputPath);
+                m_writeError = wxString::Format(_("Cannot name the converted file '%s'."), m_outputPath);
                 finished = false;
             }
             else
                 m_outputPath = named;
         }
-        if (finished)
-        {
-            if (frame && row >= 0)
-                frame->MarkRow(row, "finished", 1, GreyText());
-        }
-        else
-        {
+        if (!finished)
             DiscardOutput(m_temporaryPath);
-            if (frame && row >= 0)
-                frame->MarkRow(row, "failed", 0, RedText());
+        if (view)
+            view->ShowRowState(m_rowId, finished ? RowState::Finished : RowState::Failed);
+        if (!finished)
             m_failureReason = FailureReason(status);
-        }
     }
     m_cancelRequested = false;
     CloseProgress();
@@ -266,18 +227,18 @@ wxString MProcess::FailureReason(int status) const
     // Killed by a signal (the toolkit reports minus its number; -1 is also
     // exit status 255): whatever FFmpeg printed last is not the cause.
     if (reason.empty() && status <= -2)
-        reason = wxString::Format(wxGetTranslation("FFmpeg stopped unexpectedly (%s)."),
+        reason = wxString::Format(_("FFmpeg stopped unexpectedly (%s)."),
                                   wxString::FromUTF8(strsignal(-status)));
     if (reason.empty())
         reason = LastMeaningfulLine(m_err.Tail());
     if (reason.empty())
     {
         if (status == 0)
-            reason = wxGetTranslation("FFmpeg ended without writing the converted file.");
+            reason = _("FFmpeg ended without writing the converted file.");
         else
-            reason = wxString::Format(wxGetTranslation("FFmpeg stopped unexpectedly (status %d)."), status);
+            reason = wxString::Format(_("FFmpeg stopped unexpectedly (status %d)."), status);
     }
-    return wxString::Format(wxGetTranslation("The conversion of '%s' failed:\n\n%s"), m_name, reason);
+    return wxString::Format(_("The conversion of '%s' failed:\n\n%s"), m_name, reason);
 }
 
 void MProcess::CloseProgress()

@@ -1,22 +1,26 @@
 // The child-process object of a tool controller: reads the child's standard
-// output and standard error, turns what it finds into list cells, status
-// words, the preview position and the conversion progress, and writes the
-// final result of a run when the child ends.
+// output and standard error, turns what it finds into results for the run's
+// view (file type, duration, error markers, the preview position, the
+// conversion's progress and state), and winds the run up when the child
+// ends.
 //
-// It keeps its own copy of what the end of a run needs (main window, row,
-// mode, output file, cancel request), because a command may shut the
-// controller down before the child's end is reported. It deletes itself once
-// that end has been handled.
+// It keeps its own copy of what the end of a run needs (view, row, mode,
+// output file, cancel request), because a command may shut the controller
+// down before the child's end is reported. It deletes itself once that end
+// has been handled.
 #pragma once
 
 #include "runner/LineReader.h"
+#include "runner/RunView.h"
 
 #include <wx/process.h>
 #include <wx/progdlg.h>
 #include <wx/weakref.h>
 
+#include <deque>
+
 class MPlayer;
-class MediaFrame;
+class RunView;
 
 class MProcess : public wxProcess
 {
@@ -30,10 +34,14 @@ public:
     // line. Returns true if anything was read. Never waits.
     bool ReadOutput();
 
+    // FFmpeg has started: the row is "converting" and, for a conversion of
+    // its own, the progress dialog opens at once, so that a FFmpeg that
+    // hangs before its first progress line can still be cancelled.
+    void BeginConversion(bool ownDialog);
+    // Stops the conversion (see MPlayer::Cancel).
+    void Cancel();
+
     void UpdateProgress();
-    // Opens the dialog before FFmpeg's first progress line, so that a
-    // FFmpeg that hangs before it can still be cancelled.
-    void OpenProgress();
     // Acts on a Cancel pressed while no progress line arrives (a tool that
     // hangs): the drain timer asks.
     void PollCancel();
@@ -46,13 +54,13 @@ public:
     // The hidden file FFmpeg writes; renamed to the output path once the
     // run has finished, removed otherwise.
     void SetTemporaryPath(const wxString& path, const wxString& source, const wxString& extension);
-    void SetCancelRequested(bool cancel) { m_cancelRequested = cancel; }
+    // The command line as shown in a failure's details.
+    void SetCommandLine(const wxString& commandLine) { m_commandLine = commandLine; }
     // The controller is gone; the end of the child is still handled.
     void DetachOwner() { m_owner = nullptr; }
 
     wxWeakRef<MPlayer> m_owner;
-    wxWeakRef<MediaFrame> m_frame;
-    long m_row = -1;                 // the run's row, looked up from m_rowId
+    RunViewRef m_view;
     bool m_progressShown = false;
     wxWeakRef<wxProgressDialog> m_progress;
     bool m_progressGone = false;     // destroyed by a cancel
@@ -60,22 +68,19 @@ public:
     wxLongLong m_lastProgressUpdate = 0; // when the dialog was last redrawn
     bool m_progressPending = false;
 
-    const wxString& ErrorTail() const { return m_err.Tail(); }
-    bool HasEnded() const { return m_ended; }
-    int ExitStatus() const { return m_status; }
-
 private:
     void HandleOutputLine(const wxString& line);
     void HandleErrorLine(const wxString& line);
-    void ApplyErrorMarker(long row, size_t marker);
     void FinishConversion(int status);
     void CloseProgress();
-    void OnCancelPressed();
+    void OpenProgress();
     wxString FailureReason(int status) const;
-    long CurrentRow() const;
 
     LineReader m_out;
     LineReader m_err;
+    // A conversion's last lines, for the details of a failure.
+    std::deque<wxString> m_recentLines;
+    static constexpr size_t kRecentLineLimit = 200;
     bool m_reading = false;
     bool m_ended = false;
     int m_status = 0;
@@ -88,8 +93,10 @@ private:
     wxString m_extension;
     float m_spanSec = 0;
     wxString m_name;
+    wxString m_commandLine;
+    bool m_ownDialog = true;
     bool m_cancelRequested = false;
     wxString m_markerMessage; // a marker's message, for a failed conversion
     wxString m_writeError;    // FFmpeg could not write its output
-    wxString m_failureReason; // shown once the run has been wound up
+    wxString m_failureReason; // reported once the run has been wound up
 };

@@ -1,7 +1,5 @@
 // The conversion progress dialog: opened by FFmpeg's first progress line,
 // updated by every later one, and the place where the user cancels.
-#include "mainwin/FileList.h"
-#include "mainwin/MediaFrame.h"
 #include "runner/MPlayer.h"
 #include "runner/MProcess.h"
 #include "runner/OutputFile.h"
@@ -21,21 +19,18 @@ int DialogWidth(const wxString& name)
 
 void MProcess::UpdateProgress()
 {
-    MediaFrame* frame = m_frame.get();
-    if (!frame || m_progressGone)
+    RunView* view = m_view.get();
+    wxWindow* parent = view ? view->DialogParent() : nullptr;
+    if (!parent || m_progressGone)
         return;
-    const long row = CurrentRow();
-    m_row = row;
 
     const bool opening = !m_progressShown;
     if (opening)
     {
         wxProgressDialog* dialog = new wxProgressDialog(
-            wxGetTranslation("Converting..."), wxEmptyString, 100, frame,
+            _("Converting..."), wxEmptyString, 100, parent,
             wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_SMOOTH | wxPD_REMAINING_TIME);
         m_progress = dialog;
-        if (row >= 0)
-            frame->m_fileList->SetItem(row, 5, "converting", -1);
         m_progressShown = true;
         dialog->SetSize(DialogWidth(m_name), 180);
         dialog->Show();
@@ -58,9 +53,9 @@ void MProcess::UpdateProgress()
 
     // Centred over the main window; moved only when it is not there, as
     // every move is a round trip to the display.
-    const wxRect parent = frame->GetScreenRect();
+    const wxRect over = parent->GetScreenRect();
     const wxSize size = dialog->GetSize();
-    const wxPoint centred(parent.x + (parent.width - size.x) / 2, parent.y + (parent.height - size.y) / 2);
+    const wxPoint centred(over.x + (over.width - size.x) / 2, over.y + (over.height - size.y) / 2);
     if (dialog->GetScreenPosition() != centred)
         dialog->Centre(wxBOTH);
 
@@ -69,7 +64,7 @@ void MProcess::UpdateProgress()
     if (static_cast<int>(seconds) < 1 || m_spanSec <= 0)
     {
         // Still skipping to the start position, or the length is unknown.
-        keepGoing = dialog->Update(0, wxGetTranslation(
+        keepGoing = dialog->Update(0, _(
             "Calculating and skipping unecessary frames. Depending\non starting position and file "
             "size this may take a bit... "));
     }
@@ -78,17 +73,26 @@ void MProcess::UpdateProgress()
         const int percent = ProgressPercent(seconds, m_spanSec);
         keepGoing = dialog->Update(
             ProgressBarValue(percent),
-            wxString::Format(wxGetTranslation("Converting '%s'\n%d percent complete."), m_name, percent));
+            wxString::Format(_("Converting '%s'\n%d percent complete."), m_name, percent));
     }
 
     if (!keepGoing)
-        OnCancelPressed();
+        Cancel();
 }
 
 // The dialog lets the toolkit run while it updates, and the drain timer
 // fires then too: neither may act while a read or an update is under way, or
 // an older update would overwrite a newer one, or the dialog be destroyed
 // inside its own update.
+void MProcess::BeginConversion(bool ownDialog)
+{
+    m_ownDialog = ownDialog;
+    if (RunView* view = m_view.get())
+        view->ShowRowState(m_rowId, RowState::Converting);
+    if (m_ownDialog)
+        OpenProgress();
+}
+
 void MProcess::OpenProgress()
 {
     if (m_reading)
@@ -111,25 +115,20 @@ void MProcess::PollCancel()
 {
     wxProgressDialog* dialog = m_progress.get();
     if (!m_reading && dialog && !m_progressGone && !m_cancelRequested && dialog->WasCancelled())
-        OnCancelPressed();
+        Cancel();
 }
 
-void MProcess::OnCancelPressed()
+void MProcess::Cancel()
 {
-    MediaFrame* frame = m_frame.get();
     // FFmpeg has already ended: its end decides (a finished file is kept).
-    if (!frame || m_ended)
+    if (m_ended || m_cancelRequested)
         return;
-    const wxString output = m_temporaryPath;
     CloseProgress();
     m_progressGone = true;
     m_cancelRequested = true;
-    frame->CancelConversion();
-    const long current = CurrentRow();
-    if (current >= 0)
-    {
-        frame->m_fileList->SetItemState(current, 0, wxLIST_STATE_SELECTED);
-        frame->m_fileList->SetItemTextColour(current, RedText());
-    }
-    DiscardOutput(output);
+    if (MPlayer* owner = m_owner.get())
+        owner->ShutDown(); // kills FFmpeg and removes what it wrote
+    DiscardOutput(m_temporaryPath);
+    if (RunView* view = m_view.get())
+        view->ShowRowState(m_rowId, RowState::Cancelled);
 }

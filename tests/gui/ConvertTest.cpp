@@ -66,10 +66,7 @@ protected:
 
     wxProgressDialog* ProgressDialog() const
     {
-        MPlayer* player = m_frame->m_player;
-        if (!player || !player->m_process)
-            return nullptr;
-        return player->m_process->m_progress.get();
+        return m_frame->m_conversion ? m_frame->m_conversion->GetProgressDialog() : nullptr;
     }
 
     std::unique_ptr<TempFolder> m_out;

@@ -223,7 +223,7 @@ TEST_F(FaultTool, ClosingTheWindowEndsAHangingConversionQuietly)
     Click(m_frame, ID_CONVERT);
     ASSERT_NE(nullptr, ProgressDialog());
     ASSERT_TRUE(WaitFor([&] { return EntriesIn(m_out->Dir()).size() == 1; }, 5000));
-    wxWeakRef<MProcess> process(m_frame->m_player->m_process);
+    wxWeakRef<MProcess> process(m_frame->m_player->GetProcess());
 
     // The user closes the window: the program ends the tool, removes the
     // partial file and shows no "Conversion Error..." box for a window that

@@ -62,9 +62,7 @@ TEST_F(Shots, MainWindowStates)
     wxProgressDialog* dialog = nullptr;
     ASSERT_TRUE(WaitFor(
         [&] {
-            dialog = m_frame->m_player && m_frame->m_player->m_process
-                         ? m_frame->m_player->m_process->m_progress.get()
-                         : nullptr;
+            dialog = m_frame->m_conversion ? m_frame->m_conversion->GetProgressDialog() : nullptr;
             return dialog && dialog->GetValue() > 5;
         },
         30000));

@@ -1,0 +1,64 @@
+// Which buttons and menu items are enabled, derived from the job state in
+// one table: a reader can check every control's rule at a glance.
+#include "mainwin/FileList.h"
+#include "mainwin/Ids.h"
+#include "mainwin/MediaFrame.h"
+
+#include <wx/menu.h>
+
+namespace
+{
+// What the job is doing right now.
+enum JobFlag
+{
+    CONVERTING = 1 << 0, // a conversion runs
+    PREVIEWING = 1 << 1, // a preview plays
+    ROW_SELECTED = 1 << 2
+};
+
+struct ControlRule
+{
+    int id;       // a button or a menu item of the main window
+    int needs;    // every one of these flags must be set
+    int forbids;  // none of these may be set
+};
+
+const ControlRule kControlRules[] = {
+    {ID_ADD, 0, CONVERTING | PREVIEWING},
+    {ID_DELETE, 0, CONVERTING | PREVIEWING},
+    {ID_PLAY, ROW_SELECTED, CONVERTING | PREVIEWING},
+    {ID_STOP_PLAYBACK, ROW_SELECTED, CONVERTING},
+    {ID_SET_START, ROW_SELECTED, 0},
+    {ID_SET_END, ROW_SELECTED, 0},
+    {ID_RESET_POSITIONS, ROW_SELECTED, 0},
+    {ID_CONVERT, ROW_SELECTED, 0},
+    {ID_ADVANCED, ROW_SELECTED, 0},
+    {ID_MENU_ADVANCED, ROW_SELECTED, 0},
+};
+}
+
+void MediaFrame::UpdateControls()
+{
+    if (!m_fileList)
+        return; // still being built
+    int flags = 0;
+    if (m_converting)
+        flags |= CONVERTING;
+    if (m_preview)
+        flags |= PREVIEWING;
+    if (m_selectedRow >= 0 && m_selectedRow < m_fileList->GetItemCount())
+        flags |= ROW_SELECTED;
+
+    for (const ControlRule& rule : kControlRules)
+    {
+        const bool enabled = (flags & rule.needs) == rule.needs && (flags & rule.forbids) == 0;
+        if (wxWindow* control = FindWindow(rule.id))
+            control->Enable(enabled);
+        else if (GetMenuBar() && GetMenuBar()->FindItem(rule.id))
+            GetMenuBar()->Enable(rule.id, enabled);
+    }
+    // The trim boxes go with the trim buttons.
+    m_startText->Enable((flags & ROW_SELECTED) != 0);
+    m_endText->Enable((flags & ROW_SELECTED) != 0);
+    m_statusPicture->SetBitmap(m_converting ? m_busyBitmap : m_idleBitmap);
+}

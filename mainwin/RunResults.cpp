@@ -1,0 +1,90 @@
+// What the tool runs report to the main window: probe results, row states,
+// the preview position, failures and the end of a run. The window decides
+// how each looks.
+#include "mainwin/FileList.h"
+#include "mainwin/MediaFrame.h"
+#include "runner/MPlayer.h"
+#include "runner/OutputRules.h"
+
+#include <wx/msgdlg.h>
+
+void MediaFrame::ShowFileType(long rowId, const wxString& type)
+{
+    const long row = RowOfId(rowId);
+    if (row < 0)
+        return; // the row of this run is gone
+    m_fileList->SetItem(row, COL_TYPE, type, -1);
+    m_fileList->ShowStatus(row, RowStatus::Ready);
+}
+
+void MediaFrame::ShowDuration(long rowId, const wxString& timeText)
+{
+    const long row = RowOfId(rowId);
+    if (row >= 0)
+        m_fileList->SetItem(row, COL_DURATION, timeText, -1);
+}
+
+void MediaFrame::ShowErrorMarker(long rowId, const ErrorMarker& marker)
+{
+    const long row = RowOfId(rowId);
+    if (row < 0)
+        return;
+    m_fileList->SetItem(row, COL_NAME, wxGetTranslation(marker.message), -1);
+    if (marker.dashType)
+        m_fileList->SetItem(row, COL_TYPE, kTypeDashes, -1);
+    if (marker.dashDuration)
+        m_fileList->SetItem(row, COL_DURATION, kDurationDashes, -1);
+    m_fileList->ShowStatus(row, RowStatus::Error);
+    m_fileList->SetItemState(row, 0, wxLIST_STATE_SELECTED);
+}
+
+void MediaFrame::ShowRowState(long rowId, RowState state)
+{
+    const long row = RowOfId(rowId);
+    if (row < 0)
+        return;
+    if (state == RowState::Converting)
+    {
+        m_fileList->ShowStatus(row, RowStatus::Converting);
+        return;
+    }
+    // A conversion that is over leaves its row unselected.
+    m_fileList->SetItemState(row, 0, wxLIST_STATE_SELECTED);
+    switch (state)
+    {
+    case RowState::Finished: m_fileList->ShowStatus(row, RowStatus::Finished); break;
+    case RowState::Failed: m_fileList->ShowStatus(row, RowStatus::Failed); break;
+    default: m_fileList->ShowStatus(row, RowStatus::Cancelled); break;
+    }
+}
+
+void MediaFrame::ShowConversionTime(long, float)
+{
+    // A single conversion shows its progress in its own dialog.
+}
+
+void MediaFrame::ShowPreviewPosition(const wxString& timeText, int seconds)
+{
+    m_positionText = timeText;
+    m_positionSlider->SetValue(seconds);
+    m_positionSlider->SetToolTip(m_positionText);
+}
+
+void MediaFrame::ReportFailure(const RunFailure& failure)
+{
+    wxMessageBox(failure.message, _("Conversion Error..."), wxOK | wxICON_ERROR);
+}
+
+void MediaFrame::RunEnded(MPlayer* run)
+{
+    if (m_player == run)
+        m_player = nullptr;
+    if (m_preview == run)
+        m_preview = nullptr;
+    if (m_conversion == run)
+    {
+        m_conversion = nullptr;
+        m_converting = false;
+    }
+    UpdateControls();
+}
