@@ -13,7 +13,8 @@ enum JobFlag
 {
     CONVERTING = 1 << 0, // a conversion runs
     PREVIEWING = 1 << 1, // a preview plays
-    ROW_SELECTED = 1 << 2
+    ROW_SELECTED = 1 << 2,
+    ROW_FAILED = 1 << 3  // the selected row failed, and why is known
 };
 
 struct ControlRule
@@ -34,6 +35,7 @@ const ControlRule kControlRules[] = {
     {ID_CONVERT, ROW_SELECTED, 0},
     {ID_ADVANCED, ROW_SELECTED, 0},
     {ID_MENU_ADVANCED, ROW_SELECTED, 0},
+    {ID_ERROR_DETAILS, ROW_SELECTED | ROW_FAILED, 0},
 };
 }
 
@@ -48,6 +50,8 @@ void MediaFrame::UpdateControls()
         flags |= PREVIEWING;
     if (m_selectedRow >= 0 && m_selectedRow < m_fileList->GetItemCount())
         flags |= ROW_SELECTED;
+    if (SelectedFailure())
+        flags |= ROW_FAILED;
 
     for (const ControlRule& rule : kControlRules)
     {

@@ -62,7 +62,10 @@ void MediaFrame::AddFile(const wxString& path, int runMode)
 void MediaFrame::OnDeleteFile(wxCommandEvent&)
 {
     if (m_selectedRow >= 0 && m_selectedRow < m_fileList->GetItemCount())
+    {
+        m_failures.erase(RowIdOf(m_selectedRow));
         m_fileList->DeleteItem(m_selectedRow);
+    }
     m_fileCount = m_fileList->GetItemCount();
 
     // Commands act on the selected row, so the row they would act on is the
@@ -79,6 +82,7 @@ void MediaFrame::OnClearAll(wxCommandEvent&)
 {
     if (m_fileList->DeleteAllItems())
         m_fileCount = 0;
+    m_failures.clear();
     m_selectedRow = -1;
     m_selectedPath = kNotChosen;
     m_startText->Clear();

@@ -18,6 +18,8 @@
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
 
+#include <map>
+
 class ListCtrl;
 class DropFile;
 class MPlayer;
@@ -99,8 +101,10 @@ public:
     ConversionJob SelectedJob() const;
 
     // Enables every button and menu item as the job state asks: a
-    // conversion or a preview running, a row selected.
+    // conversion or a preview running, a row selected, a failed row.
     void UpdateControls();
+    // The kept failure of the selected row, if it failed.
+    const RunFailure* SelectedFailure() const;
 
     // ---- what tool runs report (RunView)
     void ShowFileType(long rowId, const wxString& type) override;
@@ -131,6 +135,7 @@ public:
     void OnDeleteFile(wxCommandEvent& event);
     void OnClearAll(wxCommandEvent& event);
     void OnAdvancedSettings(wxCommandEvent& event);
+    void OnErrorDetails(wxCommandEvent& event);
     void OnConvert(wxCommandEvent& event);
     void OnFormatButton(wxCommandEvent& event);
     void OnSetStartPos(wxCommandEvent& event);
@@ -149,6 +154,8 @@ private:
     void RealisePreviewPanel(wxWindowCreateEvent& event);
 
     long m_nextRowId = 1;
+    // Why each "failed" row failed, until it converts again.
+    std::map<long, RunFailure> m_failures;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -59,6 +59,7 @@ void MediaFrame::BuildMenus()
 
     wxMenu* edit = new wxMenu;
     edit->Append(ID_CLEAR_ALL, _("C&lear all\talt-l"), wxEmptyString);
+    edit->Append(ID_ERROR_DETAILS, _("Error details\tF3"), _("Why the selected file failed to convert"));
 
     m_optionsMenu = new wxMenu;
     m_optionsMenu->Append(ID_MENU_ADVANCED, _("Advance Settings"), wxEmptyString);

@@ -1,12 +1,12 @@
 // What the tool runs report to the main window: probe results, row states,
 // the preview position, failures and the end of a run. The window decides
 // how each looks.
+#include "mainwin/FailureDialog.h"
 #include "mainwin/FileList.h"
 #include "mainwin/MediaFrame.h"
 #include "runner/MPlayer.h"
 #include "runner/OutputRules.h"
 
-#include <wx/msgdlg.h>
 
 void MediaFrame::ShowFileType(long rowId, const wxString& type)
 {
@@ -45,6 +45,7 @@ void MediaFrame::ShowRowState(long rowId, RowState state)
         return;
     if (state == RowState::Converting)
     {
+        m_failures.erase(rowId); // a new try: the old failure is history
         m_fileList->ShowStatus(row, RowStatus::Converting);
         return;
     }
@@ -72,7 +73,27 @@ void MediaFrame::ShowPreviewPosition(const wxString& timeText, int seconds)
 
 void MediaFrame::ReportFailure(const RunFailure& failure)
 {
-    wxMessageBox(failure.message, _("Conversion Error..."), wxOK | wxICON_ERROR);
+    if (RowOfId(failure.rowId) >= 0)
+    {
+        m_failures[failure.rowId] = failure;
+        UpdateControls();
+    }
+    ShowFailure(nullptr, failure);
+}
+
+const RunFailure* MediaFrame::SelectedFailure() const
+{
+    const long rowId = RowIdOf(m_selectedRow);
+    const auto found = m_failures.find(rowId);
+    if (found == m_failures.end() || m_fileList->GetItemText(m_selectedRow, COL_STATUS) != "failed")
+        return nullptr;
+    return &found->second;
+}
+
+void MediaFrame::OnErrorDetails(wxCommandEvent&)
+{
+    if (const RunFailure* failure = SelectedFailure())
+        ShowFailure(nullptr, *failure, true);
 }
 
 void MediaFrame::RunEnded(MPlayer* run)

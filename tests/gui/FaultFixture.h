@@ -78,14 +78,14 @@ public:
 protected:
     int Invoke(wxDialog* dialog) const override
     {
-        wxMessageDialog* box = dynamic_cast<wxMessageDialog*>(dialog);
-        if (!box)
+        const ShownMessage box = ReadMessage(dialog);
+        if (!box.ok)
             return wxID_NONE;
-        const wxString text = box->GetMessage();
+        const wxString text = box.text;
         if (m_seen)
             *m_seen = text;
-        EXPECT_EQ("Conversion Error...", box->GetTitle()) << text;
-        EXPECT_TRUE(box->GetMessageDialogStyle() & wxICON_ERROR) << text;
+        EXPECT_EQ("Conversion Error...", box.title) << text;
+        EXPECT_TRUE(box.style & wxICON_ERROR) << text;
         const wxString head = "The conversion of '" + m_name + "' failed:\n\n";
         EXPECT_TRUE(text.StartsWith(head)) << text;
         const wxString reason = text.Mid(head.length());

@@ -1,21 +1,43 @@
 #include "tests/support/Expect.h"
 
+#include "mainwin/FailureDialog.h"
 #include "mainwin/FileList.h"
 #include "tests/support/Gui.h"
 
 #include <gtk/gtk.h>
 #include <wx/stattext.h>
 
+ShownMessage ReadMessage(wxDialog* dialog)
+{
+    ShownMessage shown;
+    if (wxMessageDialog* box = dynamic_cast<wxMessageDialog*>(dialog))
+    {
+        shown.ok = true;
+        shown.text = box->GetMessage();
+        shown.style = box->GetMessageDialogStyle();
+    }
+    else if (FailureDialog* failure = dynamic_cast<FailureDialog*>(dialog))
+    {
+        shown.ok = true;
+        shown.text = failure->GetMessage();
+        shown.style = failure->GetMessageDialogStyle();
+        shown.details = failure->GetDetails();
+    }
+    if (shown.ok)
+        shown.title = dialog->GetTitle();
+    return shown;
+}
+
 int ExpectMessage::Invoke(wxDialog* dialog) const
 {
-    wxMessageDialog* box = dynamic_cast<wxMessageDialog*>(dialog);
-    if (!box)
+    const ShownMessage box = ReadMessage(dialog);
+    if (!box.ok)
         return wxID_NONE;
-    EXPECT_EQ(m_caption, box->GetTitle()) << "message: " << box->GetMessage();
-    EXPECT_EQ(m_text, box->GetMessage());
+    EXPECT_EQ(m_caption, box.title) << "message: " << box.text;
+    EXPECT_EQ(m_text, box.text);
     if (m_icon)
     {
-        EXPECT_TRUE(box->GetMessageDialogStyle() & m_icon) << "icon of " << box->GetMessage();
+        EXPECT_TRUE(box.style & m_icon) << "icon of " << box.text;
     }
     return m_answer;
 }

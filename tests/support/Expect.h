@@ -10,6 +10,18 @@
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
 
+// What a message box shows: a toolkit message box, or the box of a failed
+// conversion (which offers details besides). `ok` is false for other dialogs.
+struct ShownMessage
+{
+    bool ok = false;
+    wxString title;
+    wxString text;
+    long style = 0;
+    wxString details; // a failure's details; empty for a plain message box
+};
+ShownMessage ReadMessage(wxDialog* dialog);
+
 class ExpectMessage : public wxModalExpectation
 {
 public:
