@@ -16,8 +16,8 @@ const Preset kPresets[] = {
      "-strict -2 -q:v 1 -q:a 1 -ac 2 -threads 0", wxTRANSLATE(" - Default Setting")},
     {2007, wxTRANSLATE("AMV (avi)"), "avi", "-c:v amv", "-c:a libmp3lame",
      "-s 160x120 -ac 1 -ar 22050 -qmin 3 -qmax 3 -strict -1", wxTRANSLATE(" (AMV) - Default Setting")},
-    {2008, wxTRANSLATE("Windows Media Video (wmv)"), "wmv", "-c:v wmv2", "-c:a wmav2", "-q:v 1 -q:a 1 -ac 2 -threads auto",
-     wxTRANSLATE(" - Default Setting")},
+    {2008, wxTRANSLATE("Windows Media Video (wmv)"), "wmv", "-c:v wmv2", "-c:a wmav2",
+     "-q:v 1 -q:a 1 -ac 2 -threads auto", wxTRANSLATE(" - Default Setting")},
     {2009, wxTRANSLATE("Xvid/DivX"), "avi", "-c:v libxvid", "-c:a libmp3lame", "-q:v 1 -q:a 1 -ac 2 -threads auto",
      wxTRANSLATE(" (Xvid/DivX) - Default Setting")},
     {2010, wxTRANSLATE("Advanced Audio Coding (aac)"), "aac", "-vn", "-c:a aac -strict -2", "-q:a 1 -ac 2",
@@ -31,9 +31,11 @@ const Preset kPresets[] = {
      wxTRANSLATE(" (iPod) - Default Setting")},
     {2013, wxTRANSLATE("3GP (mobile)"), "3gp", "-c:v mpeg4", "-c:a aac -strict -2",
      "-s qqvga -vf setdar=16/9 -qscale 10 -ac 2", wxTRANSLATE(" (mobile) - Default Setting")},
-    {2014, wxTRANSLATE("Windows Media Audio (wma)"), "wma", "-vn", "-c:a wmav2", "-q:a 1 -ac 2", wxTRANSLATE(" - Default Setting")},
+    {2014, wxTRANSLATE("Windows Media Audio (wma)"), "wma", "-vn", "-c:a wmav2", "-q:a 1 -ac 2",
+     wxTRANSLATE(" - Default Setting")},
     {2015, wxTRANSLATE("MP3"), "mp3", "-vn", "-c:a libmp3lame", "-q:a 1 -ac 2", wxTRANSLATE(" - Default Setting")},
-    {2016, wxTRANSLATE("Vorbis (oga)"), "ogg", "-vn", "-c:a libvorbis", "-qscale:a 1  -ac 2", wxTRANSLATE(" (Vorbis) - Default Setting")},
+    {2016, wxTRANSLATE("Vorbis (oga)"), "ogg", "-vn", "-c:a libvorbis", "-qscale:a 1  -ac 2",
+     wxTRANSLATE(" (Vorbis) - Default Setting")},
 };
 const int kPresetCount = sizeof(kPresets) / sizeof(kPresets[0]);
 

@@ -82,20 +82,26 @@ Notice Refusal(const char* text)
 }
 
 // The two handlers word their refusals differently; each keeps its own.
-const char* const kFlvRefusal =
-    wxTRANSLATE("FLV format is only available with AAC or MP3 audio codec.\nPlease select another video or audio codec.");
-const char* const kMp4VideoRefusal = wxTRANSLATE("The audio codec you've selected is not available\nfor the MP4 video codec "
-                                     "you've selected. Please\nselect another video codec.");
-const char* const kOggVideoRefusal = wxTRANSLATE("The video format (OGG) you've selected is not\ncompatible with the currently "
-                                     "selected audio\ncodec. Please select another video or audio codec.");
-const char* const kWebmVideoRefusal = wxTRANSLATE("The video format (WebM) you've selected is not\ncompatible with the currently "
-                                      "selected audio\ncodec. Please select another video or audio codec.");
-const char* const kMp4AudioRefusal = wxTRANSLATE("The audio codec you've selected is not available for\nthe MP4 video codec "
-                                     "you've selected. Please select\nanother audio codec.");
-const char* const kOggAudioRefusal = wxTRANSLATE("The audio codec you've selected is not\navailable for the OGG video format "
-                                     "you've\nselected. Please select another audio codec.");
-const char* const kWebmAudioRefusal = wxTRANSLATE("The audio codec you've selected is not\navailable for the WebM video format "
-                                      "you've\nselected. Please select another audio codec.");
+const char* const kFlvRefusal = wxTRANSLATE(
+    "FLV format is only available with AAC or MP3 audio codec.\nPlease select another video or audio codec.");
+const char* const kMp4VideoRefusal = wxTRANSLATE(
+    "The audio codec you've selected is not available\nfor the MP4 video codec "
+    "you've selected. Please\nselect another video codec.");
+const char* const kOggVideoRefusal = wxTRANSLATE(
+    "The video format (OGG) you've selected is not\ncompatible with the currently "
+    "selected audio\ncodec. Please select another video or audio codec.");
+const char* const kWebmVideoRefusal = wxTRANSLATE(
+    "The video format (WebM) you've selected is not\ncompatible with the currently "
+    "selected audio\ncodec. Please select another video or audio codec.");
+const char* const kMp4AudioRefusal = wxTRANSLATE(
+    "The audio codec you've selected is not available for\nthe MP4 video codec "
+    "you've selected. Please select\nanother audio codec.");
+const char* const kOggAudioRefusal = wxTRANSLATE(
+    "The audio codec you've selected is not\navailable for the OGG video format "
+    "you've\nselected. Please select another audio codec.");
+const char* const kWebmAudioRefusal = wxTRANSLATE(
+    "The audio codec you've selected is not\navailable for the WebM video format "
+    "you've\nselected. Please select another audio codec.");
 
 wxString FileLabel(const wxString& extension)
 {
