@@ -7,12 +7,11 @@
 
 #include <cstring>
 #include <wx/filefn.h>
-#include <wx/intl.h>
 #include <wx/log.h>
 
 wxBitmap LoadPicture(const wxString& relative)
 {
-    const wxString path = AppPaths::Installed(wxGetTranslation(relative));
+    const wxString path = AppPaths::Installed(relative);
     if (!wxFileExists(path))
         return wxBitmap();
     wxLogNull quiet; // a damaged picture leaves the control without one

@@ -33,7 +33,7 @@ const int kEndGraceMilliseconds = 1500;
 
 wxString UnexpectedErrorText(const char* what)
 {
-    return wxGetTranslation("An unexpected error has occurred and\nVORN may need to close\n\n") +
+    return _("An unexpected error has occurred and\nVORN may need to close\n\n") +
            wxString::FromUTF8(what ? what : "");
 }
 
@@ -129,7 +129,7 @@ void mediaApp::ReportCurrentException()
     catch (...)
     {
     }
-    wxMessageBox(UnexpectedErrorText(what.c_str()), wxGetTranslation("Error..."), wxOK | wxICON_ERROR);
+    wxMessageBox(UnexpectedErrorText(what.c_str()), _("Error..."), wxOK | wxICON_ERROR);
     if (m_frame && m_frame->m_player)
         m_frame->m_player->ShutDown();
 }

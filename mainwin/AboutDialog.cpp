@@ -2,6 +2,7 @@
 
 #include "app/Icon.h"
 
+#include <wx/intl.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
@@ -27,7 +28,7 @@ void PadTextView(wxTextCtrl* page)
 
 wxString AboutDescriptionText()
 {
-    return wxGetTranslation(
+    return _(
         "\nWelcome to Tarnwick 3.0!\n\nTarnwick is a free, simple, and easy to use converter which converts "
         "to and from various audio and video media types utilizing, in part, FFmpeg as its backend.\n\nYou "
         "can use Tarnwick to convert between different media types to allow playback on different devices "
@@ -36,29 +37,29 @@ wxString AboutDescriptionText()
 
 wxString AboutInformationText()
 {
-    return wxGetTranslation("\nName:          Tarnwick\n") +
-           wxGetTranslation("\nVersion:       Release 3.0\n") +
-           wxGetTranslation("\nAuthor:        The Tarnwick developers\n") +
-           wxGetTranslation("\nEmail:           developers@tarnwick.example\n") +
-           wxGetTranslation("\nWebsite:      https://tarnwick.example/download\n") +
-           wxGetTranslation("\nCopyright:   (c) 2026 The Tarnwick developers\n");
+    return _("\nName:          Tarnwick\n") +
+           _("\nVersion:       Release 3.0\n") +
+           _("\nAuthor:        The Tarnwick developers\n") +
+           _("\nEmail:           developers@tarnwick.example\n") +
+           _("\nWebsite:      https://tarnwick.example/download\n") +
+           _("\nCopyright:   (c) 2026 The Tarnwick developers\n");
 }
 
 wxString AboutLicenseText()
 {
-    return wxGetTranslation(
+    return _(
                "\n  However, you should fully read the terms of the license agreement to understand the "
                "limitations. You can find your license agreement (license.txt) where you installed this "
                "program and within the docs folder.\n\nAdditionaly, FFmpeg  is licensed, as utilized in this "
                "software, under the GNU General Public License. It can be found online by visiting: \n") +
-           wxGetTranslation("https://www.gnu.org/licenses/gpl-3.0.html") + "\n" +
-           wxGetTranslation("\nInformation on how FFmpeg was utilized in this program can be found by viewing "
+           "https://www.gnu.org/licenses/gpl-3.0.html\n" +
+           _("\nInformation on how FFmpeg was utilized in this program can be found by viewing "
                             "the readme file (readme.txt) which is located where this program was installed "
                             "and within the docs folder.\n");
 }
 
 AboutDialog::AboutDialog(wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, wxGetTranslation("About Tarnwick..."), wxDefaultPosition, wxSize(440, 465),
+    : wxDialog(parent, wxID_ANY, _("About Tarnwick..."), wxDefaultPosition, wxSize(440, 465),
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxCLIP_CHILDREN, wxEmptyString)
 {
     SetIcon(ProgramIcon());
@@ -71,9 +72,9 @@ AboutDialog::AboutDialog(wxWindow* parent)
         wxString text;
     };
     const Page list[] = {
-        {"Description", AboutDescriptionText()},
-        {"Information", AboutInformationText()},
-        {"License", AboutLicenseText()},
+        {wxTRANSLATE("Description"), AboutDescriptionText()},
+        {wxTRANSLATE("Information"), AboutInformationText()},
+        {wxTRANSLATE("License"), AboutLicenseText()},
     };
     for (const Page& p : list)
     {
@@ -87,7 +88,7 @@ AboutDialog::AboutDialog(wxWindow* parent)
         page->SetMinSize(wxSize(100, 50));
         page->SetFont(page->GetFont().Smaller());
         PadTextView(page);
-        pages->AddPage(page, wxGetTranslation(p.label), false);
+        pages->AddPage(page, _(p.label), false);
     }
 
     wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);

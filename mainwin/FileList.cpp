@@ -2,6 +2,7 @@
 
 #include "mainwin/Ids.h"
 #include "mainwin/MediaFrame.h"
+#include "settings/QualityRewrite.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -101,11 +102,6 @@ bool DropFile::OnDropFiles(wxCoord, wxCoord, const wxArrayString& filenames)
 }
 
 // ------------------------------------------------------------ pure rules
-
-wxString ExtensionOf(const wxString& path)
-{
-    return path.AfterLast('.');
-}
 
 bool HasAcceptedExtension(const wxString& path)
 {

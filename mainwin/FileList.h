@@ -77,7 +77,3 @@ wxString SizeText(const wxString& path);
 // The save-to box: the whole path up to 55 characters, else its first 30,
 // "..." and its last 25.
 wxString FolderDisplay(const wxString& folder);
-
-// The extension of a list path: the text after its last "." (the whole
-// text when it has none).
-wxString ExtensionOf(const wxString& path);

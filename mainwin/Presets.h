@@ -1,4 +1,6 @@
-// The thirteen ready-made formats.
+// The thirteen ready-made formats. The tooltip and the label suffix are
+// what a person reads and are shown translated; the extension and the
+// argument strings are FFmpeg's and are used as written.
 #pragma once
 
 struct Preset

@@ -4,30 +4,28 @@
 
 namespace
 {
-wxString T(const char* text)
-{
-    return wxGetTranslation(text);
-}
-
 // One entry of a box and the piece it gives; the last row of a table is
-// the piece for every other entry.
+// the piece for every other entry. The entry is what a person reads, and
+// the box shows it translated; the piece is FFmpeg's and never is.
 struct PieceRow
 {
     const char* choice;
     const char* piece;
 };
 
-const PieceRow kVideoQuality[] = {{"Low", " -q:v 30"}, {"Medium", " -q:v 15"}, {nullptr, " -q:v 1"}};
-const PieceRow kAudioQuality[] = {{"Low", " -q:a 30"}, {"Medium", " -q:a 15"}, {nullptr, " -q:a 1"}};
-const PieceRow kChannels[] = {{"1 (mono)", " -ac 1"}, {nullptr, " -ac 2"}};
+const PieceRow kVideoQuality[] = {
+    {wxTRANSLATE("Low"), " -q:v 30"}, {wxTRANSLATE("Medium"), " -q:v 15"}, {nullptr, " -q:v 1"}};
+const PieceRow kAudioQuality[] = {
+    {wxTRANSLATE("Low"), " -q:a 30"}, {wxTRANSLATE("Medium"), " -q:a 15"}, {nullptr, " -q:a 1"}};
+const PieceRow kChannels[] = {{wxTRANSLATE("1 (mono)"), " -ac 1"}, {nullptr, " -ac 2"}};
 
 template <size_t N>
 wxString Lookup(const wxString& choice, const PieceRow (&table)[N])
 {
     for (const PieceRow& row : table)
     {
-        if (!row.choice || choice == T(row.choice))
-            return T(row.piece);
+        if (!row.choice || choice == _(row.choice))
+            return row.piece;
     }
     return wxString();
 }
@@ -35,18 +33,19 @@ wxString Lookup(const wxString& choice, const PieceRow (&table)[N])
 
 wxString SizePiece(const wxString& choice)
 {
-    if (choice == T("Same Size"))
+    // The other entries are sizes, given to FFmpeg as they stand.
+    if (choice == _("Same Size"))
         return wxString();
-    if (choice == T("2x Original Size"))
-        return T(" -vf scale=2*iw:2*ih");
-    return T(" -s ") + choice;
+    if (choice == _("2x Original Size"))
+        return " -vf scale=2*iw:2*ih";
+    return " -s " + choice;
 }
 
 wxString AspectPiece(const wxString& choice)
 {
-    if (choice == T("Aspect (As-Is)"))
+    if (choice == _("Aspect (As-Is)"))
         return wxString();
-    return T(" -aspect ") + choice + " ";
+    return " -aspect " + choice + " ";
 }
 
 wxString VideoQualityPiece(const wxString& choice)

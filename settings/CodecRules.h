@@ -9,12 +9,15 @@
 
 #include <optional>
 
-// Texts the rules compare and write.
+// Texts the rules compare and write, as written in the source: the boxes
+// show them translated, so every comparison with a box entry translates
+// them too.
 extern const char* const kSameCodec;       // "Same Codec"
 extern const char* const kNoVideo;         // "No Video"
 extern const char* const kNoAudio;         // "No Audio"
 extern const char* const kCustomSuffix;    // " - Custom Setting"
 extern const char* const kSameAudioLabel;  // "Same Audio Codec - Custom Setting"
+extern const char* const kNotChosenLabel;  // "not chosen"
 
 // Containers that accept only some audio codecs.
 enum class Pairing
@@ -27,6 +30,8 @@ enum class Pairing
     WebM
 };
 
+// A row of a codec box: the entry a person reads (shown translated) and
+// FFmpeg's arguments for it (never translated).
 struct VideoCodecRow
 {
     const char* label;

@@ -1,33 +1,31 @@
 #include "settings/CropValue.h"
 
-#include <wx/tokenzr.h>
+#include <charconv>
+#include <string>
 
 namespace
 {
-bool IsWholeNumber(const wxString& text)
-{
-    if (text.empty())
-        return false;
-    for (wxUniChar c : text)
-    {
-        if (c < '0' || c > '9')
-            return false;
-    }
-    return true;
-}
-
+// "w:h:x:y": four whole numbers of digits only (no sign, no blank), each
+// fitting a long, with a positive width and height.
 bool IsUsableCrop(const wxString& value)
 {
-    const wxArrayString parts = wxStringTokenize(value, ":", wxTOKEN_RET_EMPTY_ALL);
-    if (parts.size() != 4)
-        return false;
+    const std::string text = value.utf8_string();
+    const char* at = text.data();
+    const char* const end = at + text.size();
     long numbers[4] = {};
     for (size_t i = 0; i < 4; ++i)
     {
-        if (!IsWholeNumber(parts[i]) || !parts[i].ToLong(&numbers[i]))
+        if (i > 0 && (at == end || *at++ != ':'))
             return false;
+        // from_chars takes a leading "-"; a crop value has no sign.
+        if (at == end || *at < '0' || *at > '9')
+            return false;
+        const std::from_chars_result read = std::from_chars(at, end, numbers[i]);
+        if (read.ec != std::errc())
+            return false;
+        at = read.ptr;
     }
-    return numbers[0] > 0 && numbers[1] > 0;
+    return at == end && numbers[0] > 0 && numbers[1] > 0;
 }
 }
 

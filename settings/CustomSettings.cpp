@@ -1,11 +1,11 @@
 #include "settings/CustomSettings.h"
 
 #include "app/Icon.h"
-#include "mainwin/FileList.h"
 #include "mainwin/MediaFrame.h"
 #include "settings/ChoicePieces.h"
 #include "settings/CodecRules.h"
 #include "settings/CompactChoice.h"
+#include "settings/QualityRewrite.h"
 #include "settings/RepickChoice.h"
 
 #include <wx/arrstr.h>
@@ -31,17 +31,9 @@ wxEND_EVENT_TABLE()
 
 namespace
 {
-wxString T(const char* text)
+wxArrayString Items(std::initializer_list<wxString> entries)
 {
-    return wxGetTranslation(text);
-}
-
-wxArrayString Items(std::initializer_list<const char*> labels)
-{
-    wxArrayString items;
-    for (const char* label : labels)
-        items.Add(T(label));
-    return items;
+    return wxArrayString(entries.size(), entries.begin());
 }
 
 wxComboBox* MakeCombo(wxWindow* parent, int id, const wxArrayString& items)
@@ -56,9 +48,8 @@ wxComboBox* MakeCombo(wxWindow* parent, int id, const wxArrayString& items)
 
 CustomSettings::CustomSettings(MediaFrame* frame)
 {
-    const wxString path = frame->m_fileList->GetItemText(frame->m_selectedRow, 1);
-    Create(frame, wxID_ANY, T("Conversion settings for: ") + path.AfterLast('/'), wxDefaultPosition,
-           wxSize(540, 260), wxDEFAULT_DIALOG_STYLE);
+    Create(frame, wxID_ANY, _("Conversion settings for: ") + frame->m_selectedPath.AfterLast('/'),
+           wxDefaultPosition, wxSize(540, 260), wxDEFAULT_DIALOG_STYLE);
     m_frame = frame;
     const wxBitmap background = LoadPicture("images/bg.png");
     SetIcon(ProgramIcon());
@@ -84,31 +75,35 @@ void CustomSettings::BuildControls()
 {
     // The controls live inside their frames, so the frames' labels and
     // borders keep their room.
-    m_videoBox = new wxStaticBox(this, wxID_ANY, T("Video Stream Settings"));
-    m_audioBox = new wxStaticBox(this, wxID_ANY, T("Audio Stream Settings"));
+    m_videoBox = new wxStaticBox(this, wxID_ANY, _("Video Stream Settings"));
+    m_audioBox = new wxStaticBox(this, wxID_ANY, _("Audio Stream Settings"));
 
+    // Entries a person reads are translated; sizes and ratios are also the
+    // values FFmpeg is given, and stay as they are.
     wxArrayString videoCodecs;
     for (size_t i = 0; i < kVideoCodecCount; ++i)
-        videoCodecs.Add(T(kVideoCodecs[i].label));
+        videoCodecs.Add(_(kVideoCodecs[i].label));
     wxArrayString audioCodecs;
     for (size_t i = 0; i < kAudioCodecCount; ++i)
-        audioCodecs.Add(T(kAudioCodecs[i].label));
+        audioCodecs.Add(_(kAudioCodecs[i].label));
 
     m_videoCodecCombo = MakeCombo(m_videoBox, ID_VIDEO_CODEC, videoCodecs);
     m_videoSizeCombo = MakeCombo(
         m_videoBox, ID_VIDEO_SIZE,
-        Items({"Same Size", "160x120", "320x240", "640x480", "800x600", "1024x768", "2x Original Size"}));
-    m_aspectCombo = MakeCombo(m_videoBox, ID_ASPECT, Items({"Aspect (As-Is)", "16:9", "4:3"}));
-    m_videoQualityCombo = MakeCombo(m_videoBox, ID_VIDEO_QUALITY, Items({"Preserve Quality", "Medium", "Low"}));
-    m_embedTextCheck = new wxCheckBox(m_videoBox, ID_EMBED_TEXT, T("Embed Text"), wxDefaultPosition,
+        Items({_("Same Size"), "160x120", "320x240", "640x480", "800x600", "1024x768", _("2x Original Size")}));
+    m_aspectCombo = MakeCombo(m_videoBox, ID_ASPECT, Items({_("Aspect (As-Is)"), "16:9", "4:3"}));
+    m_videoQualityCombo =
+        MakeCombo(m_videoBox, ID_VIDEO_QUALITY, Items({_("Preserve Quality"), _("Medium"), _("Low")}));
+    m_embedTextCheck = new wxCheckBox(m_videoBox, ID_EMBED_TEXT, _("Embed Text"), wxDefaultPosition,
                                       wxDefaultSize, wxALIGN_RIGHT);
-    m_embedLogoCheck = new wxCheckBox(m_videoBox, ID_EMBED_LOGO, T("Embed  Logo"), wxDefaultPosition,
+    m_embedLogoCheck = new wxCheckBox(m_videoBox, ID_EMBED_LOGO, _("Embed  Logo"), wxDefaultPosition,
                                       wxDefaultSize, wxALIGN_RIGHT);
-    m_removeBorderCheck = new wxCheckBox(m_videoBox, ID_REMOVE_BORDER, T("Remove Border"), wxDefaultPosition,
+    m_removeBorderCheck = new wxCheckBox(m_videoBox, ID_REMOVE_BORDER, _("Remove Border"), wxDefaultPosition,
                                          wxDefaultSize, wxALIGN_RIGHT);
     m_audioCodecCombo = MakeCombo(m_audioBox, ID_AUDIO_CODEC, audioCodecs);
-    m_channelsCombo = MakeCombo(m_audioBox, ID_CHANNELS, Items({"Channels", "2 (stereo)", "1 (mono)"}));
-    m_audioQualityCombo = MakeCombo(m_audioBox, ID_AUDIO_QUALITY, Items({"Preserve Quality", "Medium", "Low"}));
+    m_channelsCombo = MakeCombo(m_audioBox, ID_CHANNELS, Items({_("Channels"), _("2 (stereo)"), _("1 (mono)")}));
+    m_audioQualityCombo =
+        MakeCombo(m_audioBox, ID_AUDIO_QUALITY, Items({_("Preserve Quality"), _("Medium"), _("Low")}));
 }
 
 void CustomSettings::BuildLayout()
@@ -159,15 +154,15 @@ CustomSettings::~CustomSettings()
     pieces.channels = m_channelArgs;
     if (!m_embedLogoCheck->IsChecked())
         m_logoArgs.clear();
-    m_workText = AssembleExtraArgs(pieces, m_videoCodecCombo->GetValue() == T(kNoVideo),
-                                   m_audioCodecCombo->GetValue() == T(kNoAudio));
+    m_workText = AssembleExtraArgs(pieces, m_videoCodecCombo->GetValue() == _(kNoVideo),
+                                   m_audioCodecCombo->GetValue() == _(kNoAudio));
     m_frame->m_extraArgs = m_workText;
     delete m_process;
 }
 
 wxString CustomSettings::SelectedPath() const
 {
-    return m_frame->m_fileList->GetItemText(m_frame->m_selectedRow, 1);
+    return m_frame->m_selectedPath;
 }
 
 wxString CustomSettings::SelectedExtension() const
@@ -184,26 +179,26 @@ void CustomSettings::SetFormatLabel(const wxString& label)
 
 void CustomSettings::ApplyDefaults()
 {
-    m_frame->m_audioArgs = T("-c:a copy");
-    m_frame->m_videoArgs = T("-c:v copy");
+    m_frame->m_audioArgs = "-c:a copy";
+    m_frame->m_videoArgs = "-c:v copy";
     m_frame->m_extraArgs.clear();
-    SetFormatLabel(SelectedExtension() + T(kCustomSuffix));
+    SetFormatLabel(SelectedExtension() + _(kCustomSuffix));
     m_scrollText = false;
     m_sizeArgs.clear();
     m_aspectArgs.clear();
-    m_videoQualityArgs = T(" -q:v 1");
+    m_videoQualityArgs = " -q:v 1";
     m_logoArgs.clear();
     m_cropArgs.clear();
-    m_audioQualityArgs = T(" -q:a 1");
-    m_channelArgs = T(" -ac 2");
+    m_audioQualityArgs = " -q:a 1";
+    m_channelArgs = " -ac 2";
 }
 
 void CustomSettings::MatchShownEntries()
 {
     // A refusal turns a box back without touching the string of the last
     // accepted choice; what the boxes show is what the user confirmed.
-    m_frame->m_videoArgs = T(FindVideoCodec(m_videoCodecCombo->GetValue()).args);
-    m_frame->m_audioArgs = T(FindAudioCodec(m_audioCodecCombo->GetValue()).args);
+    m_frame->m_videoArgs = FindVideoCodec(m_videoCodecCombo->GetValue()).args;
+    m_frame->m_audioArgs = FindAudioCodec(m_audioCodecCombo->GetValue()).args;
 }
 
 void CustomSettings::EnableVideoOptions()

@@ -30,7 +30,7 @@ enum
 class CustomSettings : public wxCustomBackgroundWindow<wxDialog>
 {
 public:
-    // The frame must have a selected row.
+    // The dialog is for the file the frame's m_selectedPath names.
     explicit CustomSettings(MediaFrame* frame);
     // Joins the option pieces into the frame's m_extraArgs.
     ~CustomSettings() override;
@@ -57,8 +57,8 @@ public:
 
     // The drawtext option for the typed text; empty when there is none.
     wxString BuildTextFilter() const;
-    // Reads the finished crop detection's error output into m_cropArgs;
-    // false when it held no crop value.
+    // Reads the finished crop detection's error output (with the runner's
+    // line reader) into m_cropArgs; false when it held no crop value.
     bool ApplyDetectedCrop();
 
     bool m_scrollText = false;
@@ -91,7 +91,7 @@ private:
 
     void BuildControls();
     void BuildLayout();
-    // The selected file's path and extension.
+    // The selected file's path (the frame's m_selectedPath) and extension.
     wxString SelectedPath() const;
     wxString SelectedExtension() const;
     void SetFormatLabel(const wxString& label);

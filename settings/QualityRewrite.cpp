@@ -1,6 +1,6 @@
 #include "settings/QualityRewrite.h"
 
-#include "mainwin/FileList.h"
+#include "settings/CodecRules.h"
 
 #include <wx/intl.h>
 
@@ -40,33 +40,33 @@ const QualityRow kAudioQuality[] = {
     {"-c:a libopus", "-q:a", " -b:a 160k", " -b:a 96k", " -b:a 48k"},
 };
 
-wxString T(const char* text)
-{
-    return wxGetTranslation(text);
-}
-
 template <size_t N>
 wxString Rewrite(const wxString& extra, const wxString& codecArgs, const QualityRow (&table)[N])
 {
     for (const QualityRow& row : table)
     {
-        if (codecArgs != T(row.codecArgs))
+        if (codecArgs != row.codecArgs)
             continue;
-        const wxString option = T(row.option);
+        const wxString option = row.option;
         wxString out = extra;
         // "-q:v 1" is looked for with its blank, so that "-q:v 15" does not
         // count as level 1; an option that ends the string has no blank and
         // stays as it is.
         if (out.Contains(option + " 1 "))
-            out.Replace(option + " 1", T(row.best));
+            out.Replace(option + " 1", row.best);
         else if (out.Contains(option + " 15"))
-            out.Replace(option + " 15", T(row.medium));
+            out.Replace(option + " 15", row.medium);
         else if (out.Contains(option + " 30"))
-            out.Replace(option + " 30", T(row.low));
+            out.Replace(option + " 30", row.low);
         return out;
     }
     return extra;
 }
+}
+
+wxString ExtensionOf(const wxString& path)
+{
+    return path.AfterLast('.');
 }
 
 wxString ContainerOfLabel(const wxString& label)
@@ -76,10 +76,12 @@ wxString ContainerOfLabel(const wxString& label)
 
 wxString ExtensionFromLabel(const wxString& label, const wxString& sourcePath)
 {
-    if (label.Contains(T("Same Audio Codec")))
+    // The label is shown, and so compared, translated; "not chosen" as an
+    // extension is the window's own mark for no format and never is.
+    if (label.Contains(_(kSameAudioLabel)))
         return ExtensionOf(sourcePath);
-    if (label == T("not chosen"))
-        return T("not chosen");
+    if (label == _(kNotChosenLabel))
+        return kNotChosenLabel;
     // The label's first word names the container: three letters for every
     // codec entry, the source's own extension (which may be "ts" or "webm")
     // after "Same Codec". Cutting that to three letters would give names
@@ -104,15 +106,15 @@ bool NeedsFlvSampleRate(const wxString& label, const wxString& extra)
 
 bool NeedsThreeGpAudioQuestion(const wxString& label, const wxString& audioArgs)
 {
-    return ContainerOfLabel(label) == "3gp" && audioArgs != T("-c:a aac -strict -2") && audioArgs != T("-an");
+    return ContainerOfLabel(label) == "3gp" && audioArgs != "-c:a aac -strict -2" && audioArgs != "-an";
 }
 
 bool FiltersOnCopiedVideo(const wxString& videoArgs, const wxString& extra)
 {
-    return videoArgs == T("-c:v copy") && (extra.Contains("-vf") || extra.Contains("-filter_complex"));
+    return videoArgs == "-c:v copy" && (extra.Contains("-vf") || extra.Contains("-filter_complex"));
 }
 
 bool ChannelsOnCopiedAudio(const wxString& audioArgs, const wxString& extra)
 {
-    return audioArgs == T("-c:a copy") && extra.Contains("-ac 1");
+    return audioArgs == "-c:a copy" && extra.Contains("-ac 1");
 }

@@ -1,10 +1,15 @@
 // What the advanced-settings command does with a confirmed dialog: the
 // target extension from the format label, and the generic quality options
 // (-q:v 1/15/30, -q:a 1/15/30) turned into the scale each codec understands.
-// Pure text rules.
+// Pure text rules. Option strings are FFmpeg's and compared as written; the
+// format label is shown translated and compared so.
 #pragma once
 
 #include <wx/string.h>
+
+// The extension of a path: the text after its last "." (the whole text
+// when it has none).
+wxString ExtensionOf(const wxString& path);
 
 // The extension of the output file: the source's own for "Same Audio
 // Codec", "not chosen" for no format, else the label's first word.

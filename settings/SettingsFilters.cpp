@@ -1,11 +1,14 @@
 // The three video filters of the settings dialog: embedded text, embedded
 // logo and border removal. While one is checked the other two are disabled.
+// Border removal runs FFmpeg's crop detection on the selected file and
+// reads its error output with the runner's line reader.
 #include "settings/CustomSettings.h"
 
 #include "app/AppPaths.h"
 #include "mainwin/MediaFrame.h"
 #include "runner/CommandLines.h"
 #include "runner/Execute.h"
+#include "runner/LineReader.h"
 #include "settings/CropValue.h"
 #include "settings/TextFilter.h"
 
@@ -17,18 +20,12 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
-#include <wx/txtstrm.h>
 #include <wx/utils.h>
 
 #include <vector>
 
 namespace
 {
-wxString T(const char* text)
-{
-    return wxGetTranslation(text);
-}
-
 // A logo may come in any common picture format; the program itself only
 // registers PNG.
 void EnsurePictureFormats()
@@ -58,7 +55,7 @@ wxString MakeLogoPicture(const wxString& chosen)
     wxString extension = wxFileName(chosen).GetExt();
     if (extension.empty())
         extension = "png";
-    const wxString saved = AppPaths::TempFile(T("~tempImage.") + extension);
+    const wxString saved = AppPaths::TempFile("~tempImage." + extension);
     if (!picture.SaveFile(saved))
         return wxString();
     return saved;
@@ -77,11 +74,11 @@ void CustomSettings::OnEmbedText(wxCommandEvent&)
     m_embedText.clear();
     m_embedLogoCheck->Enable(false);
     m_removeBorderCheck->Enable(false);
-    m_embedText = wxGetTextFromUser(T("Enter text to embed..."), T("Entry required..."), wxString(), this,
+    m_embedText = wxGetTextFromUser(_("Enter text to embed..."), _("Entry required..."), wxString(), this,
                                     wxDefaultCoord, wxDefaultCoord, true);
     if (!m_embedText.empty())
     {
-        m_scrollText = wxMessageBox(T("Would you like the text to be scrolled ?"), T("Scroll Text ?"),
+        m_scrollText = wxMessageBox(_("Would you like the text to be scrolled ?"), _("Scroll Text ?"),
                                     wxYES_NO | wxICON_INFORMATION) == wxYES;
         return;
     }
@@ -108,20 +105,20 @@ void CustomSettings::OnEmbedLogo(wxCommandEvent&)
     }
     m_embedTextCheck->Enable(false);
     m_removeBorderCheck->Enable(false);
-    const wxString chosen = wxFileSelector(T("Select an image to embed..."), wxString(), wxString(), wxString(),
-                                           T("*.png"), wxFD_OPEN, nullptr);
+    const wxString chosen = wxFileSelector(_("Select an image to embed..."), wxString(), wxString(), wxString(),
+                                           "*.png", wxFD_OPEN, nullptr);
     const wxString saved = MakeLogoPicture(chosen);
     if (!saved.empty())
     {
         m_logoArgs = wxString::Format(
-            T("-i \"%s\" -filter_complex \"overlay=main_w-overlay_w-10:main_h-overlay_h-10\""),
+            "-i \"%s\" -filter_complex \"overlay=main_w-overlay_w-10:main_h-overlay_h-10\"",
             EscapeQuotedValue(saved));
         return;
     }
     m_embedTextCheck->Enable(true);
     m_removeBorderCheck->Enable(true);
     m_embedLogoCheck->SetValue(false);
-    wxMessageBox(T("An error occured and the image could not be processed!"), T("Error..."),
+    wxMessageBox(_("An error occured and the image could not be processed!"), _("Error..."),
                  wxOK | wxICON_EXCLAMATION);
 }
 
@@ -137,8 +134,7 @@ void CustomSettings::OnRemoveBorder(wxCommandEvent&)
     m_embedTextCheck->Enable(false);
     m_embedLogoCheck->Enable(false);
 
-    const ArgVector argv = CropDetectCommand(SelectedPath(), AppPaths::TempFile(T("~temp.jpg")));
-    m_workText = RenderCommand(argv);
+    const ArgVector argv = CropDetectCommand(SelectedPath(), AppPaths::TempFile("~temp.jpg"));
 
     // Each run gets fresh streams.
     delete m_process;
@@ -148,40 +144,28 @@ void CustomSettings::OnRemoveBorder(wxCommandEvent&)
     // the clip is too short to measure); what it printed decides.
     ExecuteTool(argv, wxEXEC_SYNC, m_process);
     if (!ApplyDetectedCrop())
-        wxMessageBox(T("Unable to get border info."), T("Error..."), wxOK | wxICON_ERROR);
+        wxMessageBox(_("Unable to get border info."), _("Error..."), wxOK | wxICON_ERROR);
 }
 
 bool CustomSettings::ApplyDetectedCrop()
 {
-    m_workText.clear();
-    wxArrayString lines;
-    wxInputStream* errors = m_process ? m_process->GetErrorStream() : nullptr;
-    if (errors)
+    // The run has ended: everything it printed is there to be read.
+    std::vector<wxString> lines;
+    if (wxInputStream* errors = m_process ? m_process->GetErrorStream() : nullptr)
     {
-        wxTextInputStream text(*errors, " \t");
-        for (;;)
+        LineReader reader;
+        while (reader.Drain(errors, lines))
         {
-            const wxString line = text.ReadLine();
-            if (errors->Eof())
-            {
-                if (!line.empty())
-                    lines.Add(line);
-                break;
-            }
-            if (!*errors)
-                break;
-            lines.Add(line);
         }
+        reader.Flush(lines);
     }
-    for (const wxString& line : lines)
-        m_workText += line + "\n";
 
-    const wxString value = CropValueFromLines(lines);
-    const wxString picture = AppPaths::TempFile(T("~temp.jpg"));
+    const wxString value = CropValueFromLines(wxArrayString(lines.size(), lines.data()));
+    const wxString picture = AppPaths::TempFile("~temp.jpg");
     if (wxFileExists(picture))
         wxRemoveFile(picture);
     if (value.empty())
         return false;
-    m_cropArgs = T(" -vf crop=") + value;
+    m_cropArgs = " -vf crop=" + value;
     return true;
 }

@@ -2,8 +2,6 @@
 
 #include "runner/CommandLines.h"
 
-#include <wx/intl.h>
-
 namespace
 {
 const char* const kScrollTemplate =
@@ -70,6 +68,5 @@ wxString EscapeDrawText(const wxString& typed)
 
 wxString TextFilterOption(const wxString& typed, bool scroll)
 {
-    const wxString layout = wxGetTranslation(scroll ? kScrollTemplate : kFixedTemplate);
-    return wxString::Format(layout, kSubtitleFont, EscapeDrawText(typed));
+    return wxString::Format(scroll ? kScrollTemplate : kFixedTemplate, kSubtitleFont, EscapeDrawText(typed));
 }

@@ -458,3 +458,29 @@ TEST(CropDetection, NothingUsableGivesNothing)
     black.Add("[Parsed_cropdetect_1 @ 0x5] crop=320:abc:0:0");
     EXPECT_EQ("", CropValueFromLines(black));
 }
+
+TEST(CropDetection, OnlyFourPlainWholeNumbersCount)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"crop=640:352:0:64", "640:352:0:64"},
+        {"crop=0640:0352:00:064", "0640:0352:00:064"},
+        {"crop=640:352:0", ""},
+        {"crop=640:352:0:64:1", ""},
+        {"crop=640::0:64", ""},
+        {"crop=:352:0:64", ""},
+        {"crop=640:352:0:", ""},
+        {"crop=+640:352:0:64", ""},
+        {"crop=640:-352:0:64", ""},
+        {"crop=640:352:-0:64", ""},
+        {"crop=0:352:0:64", ""},
+        {"crop=640:0:0:64", ""},
+        {"crop=640:352:0:64x", ""},
+        {"crop=99999999999999999999:352:0:64", ""},
+    };
+    for (const auto& [line, value] : cases)
+    {
+        wxArrayString lines;
+        lines.Add(wxString("[Parsed_cropdetect_1 @ 0x5] ") + line);
+        EXPECT_EQ(value, CropValueFromLines(lines)) << line;
+    }
+}
