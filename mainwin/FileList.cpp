@@ -118,8 +118,8 @@ wxString SizeText(const wxString& path)
 {
     const wxULongLong size = path.empty() ? wxInvalidSize : wxFileName::GetSize(path);
     if (size == wxInvalidSize || size == 0)
-        return wxGetTranslation("unavailable");
-    return wxFileName::GetHumanReadableSize(size, wxGetTranslation("unavailable"), 1,
+        return _("unavailable");
+    return wxFileName::GetHumanReadableSize(size, _("unavailable"), 1,
                                             wxSIZE_CONV_TRADITIONAL);
 }
 

@@ -79,7 +79,7 @@ MediaFrame::MediaFrame(const wxString& title)
     }
 
     m_dirDialog = new wxDirDialog(this,
-                                  wxGetTranslation("Choose the directory/folder where\nyour converted "
+                                  _("Choose the directory/folder where\nyour converted "
                                                    "file(s) will be saved."),
                                   wxEmptyString, wxDD_DEFAULT_STYLE);
 
@@ -114,9 +114,9 @@ void MediaFrame::OnQuit(wxCommandEvent&)
 
 void MediaFrame::OnInstructions(wxCommandEvent&)
 {
-    wxMessageBox(wxGetTranslation("Instructions on how to operate Tarnwick can be found within the 'docs' "
+    wxMessageBox(_("Instructions on how to operate Tarnwick can be found within the 'docs' "
                                   "folder where you've installed this software."),
-                 wxGetTranslation("Instructions..."), wxOK | wxICON_INFORMATION);
+                 _("Instructions..."), wxOK | wxICON_INFORMATION);
 }
 
 void MediaFrame::OnAbout(wxCommandEvent&)

@@ -31,7 +31,7 @@ ArgVector ProbeCommand(const wxString& path)
 {
     ArgVector argv;
     AppendArg(argv, AppPaths::Installed(kFfprobeTool));
-    AppendOptions(argv, wxGetTranslation("-loglevel error -show_format"));
+    AppendOptions(argv, "-loglevel error -show_format");
     AppendArg(argv, AsFileArgument(path), true);
     return argv;
 }
