@@ -1,0 +1,136 @@
+// A tool run needs no main window: against a small fake view it reports
+// everything it finds through the view alone, keyed by its row id.
+#include "runner/MPlayer.h"
+#include "runner/OutputRules.h"
+#include "tests/support/Gui.h"
+#include "tests/support/Install.h"
+
+#include <gtest/gtest.h>
+#include <wx/dir.h>
+
+#include <memory>
+
+#include <vector>
+
+namespace
+{
+// Writes down what a run reports.
+class FakeView : public RunView
+{
+public:
+    void ShowFileType(long rowId, const wxString& type) override { Note(rowId, "type " + type); }
+    void ShowDuration(long rowId, const wxString& timeText) override { Note(rowId, "duration " + timeText); }
+    void ShowErrorMarker(long rowId, const ErrorMarker& marker) override
+    {
+        Note(rowId, wxString("error ") + marker.message);
+    }
+    void ShowRowState(long rowId, RowState state) override
+    {
+        static const char* const words[] = {"converting", "finished", "failed", "cancelled"};
+        Note(rowId, words[static_cast<int>(state)]);
+    }
+    void ShowConversionTime(long rowId, float seconds) override
+    {
+        if (rowId == 7)
+            lastTime = seconds;
+    }
+    void ShowPreviewPosition(const wxString&, int) override {}
+    void ReportFailure(const RunFailure& failure) override { failures.push_back(failure); }
+    void RunEnded(MPlayer*) override { ++ended; }
+    wxWindow* DialogParent() override { return nullptr; }
+
+    bool Saw(const wxString& what) const
+    {
+        for (const wxString& n : notes)
+        {
+            if (n == what)
+                return true;
+        }
+        return false;
+    }
+
+    std::vector<wxString> notes;
+    std::vector<RunFailure> failures;
+    float lastTime = 0;
+    int ended = 0;
+
+private:
+    void Note(long rowId, const wxString& what) { notes.push_back(wxString::Format("%ld ", rowId) + what); }
+};
+
+class RunViewTest : public testing::Test
+{
+protected:
+    // Starts a run for row 7 and waits until its controller has gone.
+    void RunToTheEnd(MPlayer* run, int mode, const wxString& folder = wxString())
+    {
+        run->SetRowId(7);
+        ASSERT_TRUE(run->Run(mode, folder));
+        ASSERT_TRUE(WaitFor([&] { return m_view.ended > 0 && MPlayer::LiveCount() == 0; }, 30000));
+        Pump(50);
+    }
+
+    TestInstall m_install;
+    FakeView m_view;
+    TempFolder m_out{"out"};
+};
+}
+
+TEST_F(RunViewTest, AProbeReportsTypeAndDurationOfItsRow)
+{
+    RunToTheEnd(new MPlayer(&m_view, TestClip("fake.avi", 3)), RUN_PROBE);
+    EXPECT_TRUE(m_view.Saw("7 type avi"));
+    EXPECT_TRUE(m_view.Saw("7 duration 0h 0m 3s"));
+    EXPECT_EQ(1, m_view.ended);
+
+    RunToTheEnd(new MPlayer(&m_view, m_out.Path("gone.avi")), RUN_PROBE);
+    EXPECT_TRUE(m_view.Saw("7 error Cannot convert (file doesn't exist)."));
+    EXPECT_EQ(2, m_view.ended);
+}
+
+TEST_F(RunViewTest, AConversionWithoutADialogReportsItsProgressAndState)
+{
+    MPlayer* run = new MPlayer(&m_view, TestClip("fake.mkv", 4));
+    ConversionJob job;
+    job.extension = "mp3";
+    job.videoArgs = "-vn";
+    job.audioArgs = "-c:a libmp3lame";
+    run->SetJob(job);
+    run->SetOwnProgressDialog(false);
+    RunToTheEnd(run, RUN_CONVERT, m_out.Dir());
+    EXPECT_TRUE(m_view.Saw("7 converting"));
+    EXPECT_TRUE(m_view.Saw("7 finished"));
+    EXPECT_GT(m_view.lastTime, 1.0f);
+    EXPECT_TRUE(m_view.failures.empty());
+    EXPECT_NEAR(4.0, ProbeMedia(m_out.Path("fake_Converted.mp3")).duration, 0.1);
+}
+
+TEST_F(RunViewTest, AFailedConversionReportsItsCommandAndFfmpegsLines)
+{
+    MPlayer* run = new MPlayer(&m_view, TestClip("silent.avi", 1, true, false));
+    ConversionJob job;
+    job.extension = "mp3";
+    job.videoArgs = "-vn";
+    job.audioArgs = "-c:a libmp3lame";
+    run->SetJob(job);
+    run->SetOwnProgressDialog(false);
+    RunToTheEnd(run, RUN_CONVERT, m_out.Dir());
+    EXPECT_TRUE(m_view.Saw("7 failed"));
+    ASSERT_EQ(1u, m_view.failures.size());
+    const RunFailure& failure = m_view.failures[0];
+    EXPECT_EQ(7, failure.rowId);
+    EXPECT_EQ("The conversion of 'silent' failed:\n\nOutput file #0 does not contain any stream", failure.message);
+    EXPECT_TRUE(failure.commandLine.StartsWith(m_install.Path("conv/ffmpeg") + " -i ")) << failure.commandLine;
+    EXPECT_NE(wxNOT_FOUND, failure.output.Find("Output file #0 does not contain any stream"));
+    EXPECT_FALSE(wxDir(m_out.Dir()).HasFiles()) << "nothing left, hidden or not";
+}
+
+TEST_F(RunViewTest, ARunOutlivingItsViewTouchesNothing)
+{
+    auto view = std::make_unique<FakeView>();
+    MPlayer* run = new MPlayer(view.get(), TestClip("fake.avi", 3));
+    run->SetRowId(7);
+    ASSERT_TRUE(run->Run(RUN_PROBE, wxString()));
+    view.reset(); // the window goes while its probe runs
+    EXPECT_TRUE(WaitFor([] { return MPlayer::LiveCount() == 0; }, 10000));
+}
