@@ -1,67 +1,26 @@
 #include "runner/TimeText.h"
 
+#include <cctype>
+#include <charconv>
 #include <cmath>
+#include <string>
 
 double ReadNumber(const wxString& text)
 {
-    size_t i = 0;
-    const size_t n = text.length();
-    while (i < n && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' ||
-                     text[i] == '\r' || text[i] == '\v' || text[i] == '\f'))
-        ++i;
-
-    double sign = 1;
-    if (i < n && (text[i] == '+' || text[i] == '-'))
-    {
-        if (text[i] == '-')
-            sign = -1;
-        ++i;
-    }
-
+    // The number at the start of the text, after blanks, as C's atof reads
+    // it; 0 when there is none (or it is not a finite number).
+    const std::string bytes = text.ToStdString();
+    const char* p = bytes.c_str();
+    const char* const end = p + bytes.size();
+    while (p < end && std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
+    if (p < end && *p == '+' && p + 1 < end && *(p + 1) != '-')
+        ++p;
     double value = 0;
-    bool any = false;
-    while (i < n && text[i] >= '0' && text[i] <= '9')
-    {
-        value = value * 10 + (text[i] - '0');
-        any = true;
-        ++i;
-    }
-    if (i < n && text[i] == '.')
-    {
-        ++i;
-        double scale = 0.1;
-        while (i < n && text[i] >= '0' && text[i] <= '9')
-        {
-            value += (text[i] - '0') * scale;
-            scale /= 10;
-            any = true;
-            ++i;
-        }
-    }
-    if (!any)
+    const std::from_chars_result read = std::from_chars(p, end, value);
+    if (read.ec != std::errc() || !std::isfinite(value))
         return 0;
-    if (i < n && (text[i] == 'e' || text[i] == 'E'))
-    {
-        size_t j = i + 1;
-        int expSign = 1;
-        if (j < n && (text[j] == '+' || text[j] == '-'))
-        {
-            if (text[j] == '-')
-                expSign = -1;
-            ++j;
-        }
-        if (j < n && text[j] >= '0' && text[j] <= '9')
-        {
-            int e = 0;
-            while (j < n && text[j] >= '0' && text[j] <= '9' && e < 400)
-            {
-                e = e * 10 + (text[j] - '0');
-                ++j;
-            }
-            value *= std::pow(10.0, expSign * e);
-        }
-    }
-    return sign * value;
+    return value;
 }
 
 float TimeToSeconds(const wxString& text)
