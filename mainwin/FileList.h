@@ -1,5 +1,6 @@
-// The file list, its drop target, and the small pure rules around adding
-// files: accepted extensions, the size text, the folder display.
+// The file list: its columns and the look of each status word (one table);
+// its drop target; and the small pure rules around adding files: accepted
+// extensions, the size text, the folder display.
 #pragma once
 
 #include <wx/dnd.h>

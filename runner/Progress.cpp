@@ -1,5 +1,6 @@
-// The conversion progress dialog: opened by FFmpeg's first progress line,
-// updated by every later one, and the place where the user cancels.
+// The progress dialog of a single conversion: opened when FFmpeg starts,
+// updated by its progress lines, and the place where the user cancels; and
+// the cancel itself, which a batch uses too.
 #include "runner/MPlayer.h"
 #include "runner/MProcess.h"
 #include "runner/OutputFile.h"
