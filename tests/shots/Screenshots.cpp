@@ -1,6 +1,7 @@
 // Takes the screenshots of the program's windows (for the README and for
 // looking at the layout): run `xvfb-run -a ./tests/screenshots <folder>`.
 // Each step checks that the window is in the state the picture shows.
+#include "mainwin/FailureDialog.h"
 #include "mainwin/FileList.h"
 #include "mainwin/Ids.h"
 #include "mainwin/MediaFrame.h"
@@ -77,4 +78,18 @@ TEST_F(Shots, MainWindowStates)
     m_frame->m_aboutDialog->Show();
     Shoot(m_frame->m_aboutDialog, "about");
     m_frame->m_aboutDialog->Hide();
+
+    // A failed conversion's box, its details opened as F3 shows them.
+    RunFailure failure;
+    failure.name = "Interview part 2";
+    failure.message = "The conversion of 'Interview part 2' failed:\n\nOutput file #0 does not contain any stream";
+    failure.commandLine = m_install->Path("conv/ffmpeg") + " -i \"/home/me/Videos/Interview part 2.avi\" -vn "
+                          "-c:a libmp3lame -y \"/home/me/Music/.Interview part 2_Converted.part.mp3\"";
+    for (int i = 0; i < 30; ++i)
+        failure.output << wxString::Format("  Stream #0:%d: Video: mpeg4 (FMP4 / 0x34504D46), yuv420p, 320x240\n", i);
+    failure.output << "Output file #0 does not contain any stream\n";
+    FailureDialog box(m_frame, "Conversion Error...", failure.message, FailureDetailsText(failure), true);
+    box.Show();
+    Shoot(&box, "failure-details");
+    box.Hide();
 }
