@@ -1,0 +1,548 @@
+// How the program ends: the real program started as a user starts it (its
+// splash, its main window, closed as a window manager closes it), ended by a
+// termination signal or killed outright during a conversion; and what the
+// next conversion makes of the hidden file a killed run leaves behind.
+#include "runner/OutputFile.h"
+#include "tests/gui/FaultFixture.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <wx/dir.h>
+#include <wx/image.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+int Elapsed(Clock::time_point since)
+{
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
+}
+
+void Sleep(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// A top-level X window as another client (a window manager) sees it.
+struct TopWindow
+{
+    Window id = 0;
+    std::string name;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// A connection of its own to the test's display, so nothing here goes
+// through the toolkit of the test process.
+class Display11
+{
+public:
+    Display11() : m_display(XOpenDisplay(nullptr)) {}
+    ~Display11()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    bool Ok() const { return m_display != nullptr; }
+
+    // The mapped top-level windows that process `pid` owns.
+    std::vector<TopWindow> WindowsOf(pid_t pid)
+    {
+        std::vector<TopWindow> found;
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count))
+            return found;
+        const Atom pidAtom = XInternAtom(m_display, "_NET_WM_PID", False);
+        const Atom nameAtom = XInternAtom(m_display, "_NET_WM_NAME", False);
+        const Atom utf8 = XInternAtom(m_display, "UTF8_STRING", False);
+        for (unsigned i = 0; i < count; ++i)
+        {
+            XWindowAttributes attributes;
+            if (!XGetWindowAttributes(m_display, children[i], &attributes) || attributes.map_state != IsViewable)
+                continue;
+            if (Cardinal(children[i], pidAtom) != static_cast<long>(pid))
+                continue;
+            TopWindow w;
+            w.id = children[i];
+            w.name = Text(children[i], nameAtom, utf8);
+            w.x = attributes.x;
+            w.y = attributes.y;
+            w.width = attributes.width;
+            w.height = attributes.height;
+            found.push_back(w);
+        }
+        if (children)
+            XFree(children);
+        return found;
+    }
+
+    // What a window manager sends when the user closes a window.
+    void Close(Window window)
+    {
+        XEvent event;
+        std::memset(&event, 0, sizeof(event));
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(m_display, window, False, NoEventMask, &event);
+        XFlush(m_display);
+    }
+
+private:
+    long Cardinal(Window window, Atom property)
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        long value = -1;
+        if (XGetWindowProperty(m_display, window, property, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                               &after, &data) == Success &&
+            data && items == 1 && format == 32)
+            value = *reinterpret_cast<long*>(data);
+        if (data)
+            XFree(data);
+        return value;
+    }
+
+    std::string Text(Window window, Atom property, Atom type)
+    {
+        Atom actual = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::string text;
+        if (XGetWindowProperty(m_display, window, property, 0, 1024, False, type, &actual, &format, &items,
+                               &after, &data) == Success &&
+            data)
+            text.assign(reinterpret_cast<char*>(data), items);
+        if (data)
+            XFree(data);
+        return text;
+    }
+
+    ::Display* m_display;
+};
+
+// The state letter of a process ('Z' for a zombie), 0 when it is gone.
+char ProcessState(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string content;
+    std::getline(stat, content);
+    const size_t close = content.rfind(')');
+    return close == std::string::npos || close + 2 >= content.size() ? 0 : content[close + 2];
+}
+
+bool Alive(pid_t pid)
+{
+    const char state = ProcessState(pid);
+    return state != 0 && state != 'Z';
+}
+
+// The children of a process.
+std::vector<pid_t> ChildrenOf(pid_t pid)
+{
+    std::ifstream list("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    std::vector<pid_t> children;
+    for (pid_t child = 0; list >> child;)
+        children.push_back(child);
+    return children;
+}
+
+std::string CommandOf(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::replace(text.begin(), text.end(), '\0', ' ');
+    return text;
+}
+
+// Every entry of a folder, hidden ones too, as `ls -a` would list them.
+std::string Listing(const wxString& dir)
+{
+    std::string text;
+    for (const wxString& name : EntriesIn(dir))
+        text += std::string(name.utf8_str()) + "  ";
+    return text.empty() ? "(empty)" : text;
+}
+
+// Runs an input command of xdotool (pointer and keyboard as a user's).
+void Xdotool(const std::vector<std::string>& args)
+{
+    std::vector<std::string> argv{"xdotool"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    EXPECT_EQ(0, RunProgram(argv)) << argv[1];
+}
+
+// The real program, installed in a folder of its own as `tarnwick` and
+// started from another folder, without anything that tells it where it
+// lives: it finds its tools and pictures as it does for a user.
+class RealProgram
+{
+public:
+    explicit RealProgram(TestInstall& install) : m_install(install)
+    {
+        m_program = install.Path("tarnwick");
+        EXPECT_TRUE(wxCopyFile(TARNWICK_PROGRAM, m_program)) << TARNWICK_PROGRAM;
+        chmod(m_program.utf8_str(), 0755);
+    }
+
+    ~RealProgram()
+    {
+        if (m_pid > 0 && !m_ended)
+        {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+    void Start()
+    {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+        {
+            if (std::strncmp(*e, "TARNWICK_HOME=", 14) != 0 && std::strncmp(*e, "GDK_BACKEND=", 12) != 0)
+                env.push_back(*e);
+        }
+        env.push_back("GDK_BACKEND=x11");
+        std::vector<char*> rawEnv;
+        for (std::string& e : env)
+            rawEnv.push_back(e.data());
+        rawEnv.push_back(nullptr);
+        std::string program(m_program.utf8_str());
+        char* argv[] = {program.data(), nullptr};
+
+        const std::string log(m_install.Path("program.log").utf8_str());
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        posix_spawn_file_actions_addchdir_np(&actions, "/");
+        const int rc = posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv, rawEnv.data());
+        posix_spawn_file_actions_destroy(&actions);
+        ASSERT_EQ(0, rc) << "cannot start " << program;
+        m_started = Clock::now();
+    }
+
+    pid_t Pid() const { return m_pid; }
+    int MillisecondsSinceStart() const { return Elapsed(m_started); }
+
+    // Waits for the program's end; false when it is still running.
+    bool WaitEnd(int timeoutMs, int* status)
+    {
+        const Clock::time_point since = Clock::now();
+        while (Elapsed(since) < timeoutMs)
+        {
+            int raw = 0;
+            if (waitpid(m_pid, &raw, WNOHANG) == m_pid)
+            {
+                m_ended = true;
+                *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -WTERMSIG(raw);
+                return true;
+            }
+            Sleep(20);
+        }
+        return false;
+    }
+
+    // The first mapped window of the program for which `match` holds.
+    bool WaitWindow(const std::function<bool(const TopWindow&)>& match, int timeoutMs, TopWindow* found)
+    {
+        const Clock::time_point since = Clock::now();
+        for (bool first = true; first || Elapsed(since) < timeoutMs; first = false)
+        {
+            for (const TopWindow& w : m_x.WindowsOf(m_pid))
+            {
+                if (match(w))
+                {
+                    *found = w;
+                    return true;
+                }
+            }
+            Sleep(50);
+        }
+        return false;
+    }
+
+    // A window whose title begins with `name`.
+    bool WaitNamed(const std::string& name, int timeoutMs, TopWindow* found)
+    {
+        return WaitWindow([&](const TopWindow& w) { return w.name.rfind(name, 0) == 0; }, timeoutMs, found);
+    }
+
+    bool WaitGone(const std::string& name, int timeoutMs)
+    {
+        TopWindow unused;
+        const Clock::time_point since = Clock::now();
+        for (bool first = true; first || Elapsed(since) < timeoutMs; first = false)
+        {
+            if (!WaitNamed(name, 0, &unused))
+                return true;
+            Sleep(50);
+        }
+        return false;
+    }
+
+    std::vector<TopWindow> Windows() { return m_x.WindowsOf(m_pid); }
+    Display11& X() { return m_x; }
+
+    // A click at a point of the main window, as a user makes it.
+    void ClickAt(const TopWindow& window, int x, int y)
+    {
+        Xdotool({"mousemove", "--sync", std::to_string(window.x + x), std::to_string(window.y + y), "click", "1"});
+        Sleep(300);
+    }
+
+    // Answers a file or folder chooser by typing the path into it.
+    void Choose(const std::string& title, const std::string& path)
+    {
+        TopWindow chooser;
+        ASSERT_TRUE(WaitNamed(title, 10000, &chooser)) << "no chooser \"" << title << "\"";
+        Sleep(700); // the chooser reads its folder before it takes typing
+        Xdotool({"windowfocus", "--sync", std::to_string(chooser.id)});
+        // Out of "Recent" (where typing searches and nothing can be
+        // chosen) into a folder, then the location field.
+        Xdotool({"key", "alt+Home"});
+        Sleep(700);
+        Xdotool({"key", "ctrl+l"});
+        Sleep(500);
+        Xdotool({"type", "--delay", "15", path});
+        Sleep(700);
+        // A folder typed with its final "/" is opened by the first Return
+        // and chosen by the next.
+        for (int press = 0; press < 3 && !WaitGone(title, press == 0 ? 0 : 3000); ++press)
+            Xdotool({"key", "Return"});
+        ASSERT_TRUE(WaitGone(title, 5000)) << "the chooser \"" << title << "\" stayed";
+    }
+
+    std::string Log() const { return Contents(m_install.Path("program.log")); }
+
+private:
+    TestInstall& m_install;
+    wxString m_program;
+    pid_t m_pid = 0;
+    bool m_ended = false;
+    Clock::time_point m_started;
+    Display11 m_x;
+};
+
+// Where the controls of the fixed-size main window are, from its top left
+// corner (its layout never changes).
+const int kFirstRow[] = {204, 65};
+const int kMp4Button[] = {258, 406};
+const int kConvertButton[] = {487, 218};
+
+class EndingTest : public FaultTest
+{
+protected:
+    // The main window of a started program, once the splash has gone.
+    TopWindow MainWindow(RealProgram& program)
+    {
+        TopWindow main;
+        EXPECT_TRUE(program.WaitNamed("Tarnwick", 15000, &main)) << program.Log();
+        EXPECT_EQ(747, main.width);
+        EXPECT_EQ(465, main.height);
+        return main;
+    }
+
+    // Adds a clip, picks MP4 and the output folder and presses Convert, all
+    // through the real window; returns FFmpeg's process id once it writes
+    // the hidden temporary.
+    pid_t StartConversion(RealProgram& program, const wxString& clip, const wxString& temporary)
+    {
+        const TopWindow main = MainWindow(program);
+        program.ClickAt(main, main.width / 2, 10); // the pointer over the window: keys go there
+        Xdotool({"key", "alt+a"});
+        program.Choose("Select file to convert.", std::string(clip.utf8_str()));
+        Sleep(2500); // the probe fills the row in
+        program.ClickAt(main, kFirstRow[0], kFirstRow[1]);
+        program.ClickAt(main, kMp4Button[0], kMp4Button[1]);
+        Xdotool({"key", "alt+s"});
+        program.Choose("Choose the directory/folder where",
+                       std::string(m_out->Dir().utf8_str()) + "/");
+        program.ClickAt(main, kConvertButton[0], kConvertButton[1]);
+
+        pid_t ffmpeg = 0;
+        WaitFor(
+            [&] {
+                for (pid_t child : ChildrenOf(program.Pid()))
+                {
+                    if (CommandOf(child).find("ffmpeg") != std::string::npos)
+                        ffmpeg = child;
+                }
+                return ffmpeg != 0 && wxFileExists(temporary);
+            },
+            15000);
+        EXPECT_NE(0, ffmpeg) << "no conversion started; output folder: " << Listing(m_out->Dir());
+        EXPECT_TRUE(wxFileExists(temporary)) << Listing(m_out->Dir());
+        return ffmpeg;
+    }
+
+    // Starts the program and a conversion that lasts: FFmpeg as it is, held
+    // to the clip's own pace (robust however busy the machine is).
+    pid_t StartSlowConversion(RealProgram& program, const wxString& temporary)
+    {
+        m_install->FakeTool("conv/ffmpeg", "exec /usr/bin/ffmpeg -re \"$@\"");
+        program.Start();
+        return StartConversion(program, Source("clip.mp4", TestClip("long.mkv", 240)), temporary);
+    }
+};
+}
+
+// The real start-up: the splash first, then the main window titled
+// "Tarnwick"; closing that window as a window manager does ends the program
+// with status 0 and leaves nothing running.
+TEST_F(EndingTest, TheRealProgramStartsWithItsSplashAndEndsWithItsWindow)
+{
+    Display11 x;
+    ASSERT_TRUE(x.Ok()) << "no X display";
+    RealProgram program(*m_install);
+    program.Start();
+
+    wxImage splashPicture(m_install->Path("images/splash3_0.png"));
+    ASSERT_TRUE(splashPicture.IsOk());
+    TopWindow splash;
+    ASSERT_TRUE(program.WaitWindow(
+        [&](const TopWindow& w) { return w.width == splashPicture.GetWidth() && w.height == splashPicture.GetHeight(); },
+        5000, &splash))
+        << program.Log();
+    TopWindow main;
+    EXPECT_FALSE(program.WaitNamed("Tarnwick", 0, &main)) << "the main window shows with the splash";
+
+    main = MainWindow(program);
+    // The main window comes after the splash's wait, not before.
+    EXPECT_GE(program.MillisecondsSinceStart(), 2500);
+    for (const TopWindow& w : program.Windows())
+        EXPECT_NE(splash.id, w.id) << "the splash is still shown";
+
+    // The start-up MPlayer run has ended by itself by now.
+    WaitFor([&] { return ChildrenOf(program.Pid()).empty(); }, 5000);
+    program.X().Close(main.id);
+    int status = -100;
+    ASSERT_TRUE(program.WaitEnd(5000, &status)) << "closing the main window did not end the program";
+    EXPECT_EQ(0, status) << program.Log();
+}
+
+// A termination signal during a conversion ends the program the way closing
+// the window does: FFmpeg ended, its partial output gone, status 0.
+class EndingSignal : public EndingTest, public testing::WithParamInterface<int>
+{
+};
+
+TEST_P(EndingSignal, DuringAConversionEndsEverythingAndLeavesNoFile)
+{
+    RealProgram program(*m_install);
+    const wxString temporary = TemporaryPath(m_out->Path("clip_Converted.mp4"));
+    const pid_t ffmpeg = StartSlowConversion(program, temporary);
+    ASSERT_NE(0, ffmpeg);
+
+    const Clock::time_point sent = Clock::now();
+    kill(program.Pid(), GetParam());
+    int status = -100;
+    ASSERT_TRUE(program.WaitEnd(3000, &status)) << "still running 3 s after " << strsignal(GetParam());
+    const int took = Elapsed(sent);
+    EXPECT_EQ(0, status) << program.Log();
+    EXPECT_TRUE(WaitFor([&] { return !Alive(ffmpeg); }, 2000)) << "FFmpeg " << ffmpeg << " outlived the program";
+    EXPECT_EQ(std::vector<wxString>(), EntriesIn(m_out->Dir())) << Listing(m_out->Dir());
+    RecordProperty("milliseconds_to_end", took);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal, testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGTERM ? "SIGTERM"
+                                                : info.param == SIGINT ? "SIGINT"
+                                                                       : "SIGHUP");
+                         });
+
+// Killed outright, the program cannot tidy up: FFmpeg dies with it, and what
+// it wrote stays hidden, never under the visible name.
+TEST_F(EndingTest, KilledOutrightDuringAConversionTakesFfmpegAlongAndShowsNoFile)
+{
+    RealProgram program(*m_install);
+    const wxString temporary = TemporaryPath(m_out->Path("clip_Converted.mp4"));
+    const pid_t ffmpeg = StartSlowConversion(program, temporary);
+    ASSERT_NE(0, ffmpeg);
+
+    kill(program.Pid(), SIGKILL);
+    int status = 0;
+    ASSERT_TRUE(program.WaitEnd(3000, &status));
+    EXPECT_EQ(-SIGKILL, status);
+    EXPECT_TRUE(WaitFor([&] { return !Alive(ffmpeg); }, 2000)) << "FFmpeg " << ffmpeg << " outlived the program";
+    EXPECT_TRUE(wxFileExists(temporary)) << Listing(m_out->Dir());
+    EXPECT_FALSE(wxFileExists(m_out->Path("clip_Converted.mp4"))) << Listing(m_out->Dir());
+}
+
+// A hidden temporary that is there before a conversion: left by a run that
+// was killed (nobody has it open), it is removed and the plain name is
+// used; still written by a live run (open in another process), it keeps its
+// name and the conversion takes the next number.
+struct LeftTemporary
+{
+    const char* name;
+    bool heldOpen;
+    const char* expected;
+};
+
+void PrintTo(const LeftTemporary& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class LeftTemporaryTest : public FaultTest, public testing::WithParamInterface<LeftTemporary>
+{
+};
+
+TEST_P(LeftTemporaryTest, DecidesTheNextConversionsName)
+{
+    const LeftTemporary& c = GetParam();
+    const wxString temporary = TemporaryPath(m_out->Path("tone_Converted.mp4"));
+    WriteFile(temporary, std::string(253, 'x'));
+    int held = -1;
+    if (c.heldOpen)
+    {
+        // Open here, as a FFmpeg still writing it has it open.
+        held = open(temporary.utf8_str(), O_WRONLY | O_APPEND);
+        ASSERT_GE(held, 0);
+    }
+
+    const long row = Add(Source("tone.mp4", TestClip("tone.mp4", 2)), Way::Drop);
+    Prepare(row, 2006);
+    ConvertAndWait();
+    EXPECT_EQ("finished", Cell(row, 5));
+    const wxString written = m_out->Path(c.expected);
+    const MediaInfo info = ProbeMedia(written);
+    EXPECT_TRUE(info.ok) << Listing(m_out->Dir());
+    EXPECT_EQ("h264", info.videoCodec);
+    EXPECT_FALSE(wxFileExists(TemporaryPath(written))) << Listing(m_out->Dir());
+    // The held temporary is someone else's and stays as it is.
+    EXPECT_EQ(c.heldOpen, wxFileExists(temporary)) << Listing(m_out->Dir());
+    if (c.heldOpen)
+    {
+        EXPECT_EQ(std::string(253, 'x'), Contents(temporary));
+        close(held);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Temporaries, LeftTemporaryTest,
+                         testing::Values(LeftTemporary{"StaleIsRemoved", false, "tone_Converted.mp4"},
+                                         LeftTemporary{"HeldOpenIsSkipped", true, "tone_001_Converted.mp4"}),
+                         [](const testing::TestParamInfo<LeftTemporary>& info) { return info.param.name; });
