@@ -9,8 +9,10 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <wx/app.h>
 #include <wx/dir.h>
 #include <wx/image.h>
+#include <wx/progdlg.h>
 
 #include <chrono>
 #include <csignal>
@@ -546,3 +548,42 @@ INSTANTIATE_TEST_SUITE_P(Temporaries, LeftTemporaryTest,
                          testing::Values(LeftTemporary{"StaleIsRemoved", false, "tone_Converted.mp4"},
                                          LeftTemporary{"HeldOpenIsSkipped", true, "tone_001_Converted.mp4"}),
                          [](const testing::TestParamInfo<LeftTemporary>& info) { return info.param.name; });
+
+// A Cancel that comes after FFmpeg has finished (pressed while its end is
+// on its way to the window) keeps the finished file. The order is forced:
+// the event loop is held until FFmpeg has ended, its end is then taken in
+// as the loop takes it in, and only then is Cancel pressed, before the end
+// is handled and before FFmpeg's last progress line has been read.
+TEST_F(EndingTest, CancelAfterFfmpegFinishedKeepsTheFile)
+{
+    m_install->FakeTool("conv/ffmpeg", "for a; do out=\"$a\"; done\n"
+                                       "/usr/bin/ffmpeg -v quiet -f lavfi -i sine=d=2 -y \"$out\" || exit 1\n"
+                                       "sleep 1.2\n"
+                                       "echo 'size=  40kB time=00:00:01.50 bitrate=200.0kbits/s speed=1x' >&2\n");
+    const long row = Add(Source("tone.mp4", TestClip("tone.mp4", 2)), Way::Drop);
+    Prepare(row, 2006);
+    Click(m_frame, ID_CONVERT);
+    MPlayer* player = m_frame->m_player;
+    ASSERT_NE(nullptr, player);
+    MProcess* process = player->m_process;
+    wxProgressDialog* dialog = ProgressDialog();
+    ASSERT_NE(nullptr, process);
+    ASSERT_NE(nullptr, dialog);
+    const pid_t pid = static_cast<pid_t>(player->GetPid());
+
+    // The loop is held: nothing reads FFmpeg's output or notices its end.
+    const Clock::time_point since = Clock::now();
+    while (ProcessState(pid) != 'Z' && Elapsed(since) < 15000)
+        Sleep(20);
+    ASSERT_EQ('Z', ProcessState(pid)) << "FFmpeg did not end";
+    wxTheApp->CheckSignal();
+    ASSERT_TRUE(process->HasEnded());
+    PressCancel(dialog);
+
+    ASSERT_TRUE(WaitIdle(10000));
+    Pump(100);
+    EXPECT_EQ(wxString("finished"), Cell(row, 5));
+    const wxString written = m_out->Path("tone_Converted.mp4");
+    EXPECT_TRUE(ProbeMedia(written).ok) << Listing(m_out->Dir());
+    EXPECT_EQ(std::vector<wxString>{"tone_Converted.mp4"}, EntriesIn(m_out->Dir())) << Listing(m_out->Dir());
+}
