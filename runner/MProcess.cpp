@@ -178,6 +178,8 @@ void MProcess::OnTerminate(int, int status)
     {
         if (m_mode == ID_CONVERT)
             owner->m_pid = 0;
+        if (m_mode == ID_PLAY)
+            owner->m_playPid = 0;
     }
     // Handled from the event loop, never inside a read that is still going
     // on further up the stack (the progress dialog yields while it updates).

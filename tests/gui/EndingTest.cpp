@@ -347,6 +347,11 @@ private:
     Display11 m_x;
 };
 
+// Script lines of a fake FFmpeg that writes a real, whole output file (its
+// last argument) at once.
+const char* const kWriteOutput =
+    "for a; do out=\"$a\"; done\n/usr/bin/ffmpeg -v quiet -f lavfi -i sine=d=2 -y \"$out\" || exit 1\n";
+
 // Where the controls of the fixed-size main window are, from its top left
 // corner (its layout never changes).
 const int kFirstRow[] = {204, 65};
@@ -356,6 +361,18 @@ const int kConvertButton[] = {487, 218};
 class EndingTest : public FaultTest
 {
 protected:
+    // Holds the event loop (nothing reads the child's output or notices its
+    // end) until the child has ended, then lets the end be taken in exactly
+    // as the loop takes it in, with nothing else in between.
+    static void TakeInEndOf(pid_t pid)
+    {
+        const Clock::time_point since = Clock::now();
+        while (ProcessState(pid) != 'Z' && Elapsed(since) < 15000)
+            Sleep(20);
+        ASSERT_EQ('Z', ProcessState(pid)) << "the tool did not end";
+        wxTheApp->CheckSignal();
+    }
+
     // The main window of a started program, once the splash has gone.
     TopWindow MainWindow(RealProgram& program)
     {
@@ -556,9 +573,8 @@ INSTANTIATE_TEST_SUITE_P(Temporaries, LeftTemporaryTest,
 // is handled and before FFmpeg's last progress line has been read.
 TEST_F(EndingTest, CancelAfterFfmpegFinishedKeepsTheFile)
 {
-    m_install->FakeTool("conv/ffmpeg", "for a; do out=\"$a\"; done\n"
-                                       "/usr/bin/ffmpeg -v quiet -f lavfi -i sine=d=2 -y \"$out\" || exit 1\n"
-                                       "sleep 1.2\n"
+    m_install->FakeTool("conv/ffmpeg", std::string(kWriteOutput) +
+                                           "sleep 1.2\n"
                                        "echo 'size=  40kB time=00:00:01.50 bitrate=200.0kbits/s speed=1x' >&2\n");
     const long row = Add(Source("tone.mp4", TestClip("tone.mp4", 2)), Way::Drop);
     Prepare(row, 2006);
@@ -571,12 +587,7 @@ TEST_F(EndingTest, CancelAfterFfmpegFinishedKeepsTheFile)
     ASSERT_NE(nullptr, dialog);
     const pid_t pid = static_cast<pid_t>(player->GetPid());
 
-    // The loop is held: nothing reads FFmpeg's output or notices its end.
-    const Clock::time_point since = Clock::now();
-    while (ProcessState(pid) != 'Z' && Elapsed(since) < 15000)
-        Sleep(20);
-    ASSERT_EQ('Z', ProcessState(pid)) << "FFmpeg did not end";
-    wxTheApp->CheckSignal();
+    ASSERT_NO_FATAL_FAILURE(TakeInEndOf(pid));
     ASSERT_TRUE(process->HasEnded());
     PressCancel(dialog);
 
@@ -586,4 +597,44 @@ TEST_F(EndingTest, CancelAfterFfmpegFinishedKeepsTheFile)
     const wxString written = m_out->Path("tone_Converted.mp4");
     EXPECT_TRUE(ProbeMedia(written).ok) << Listing(m_out->Dir());
     EXPECT_EQ(std::vector<wxString>{"tone_Converted.mp4"}, EntriesIn(m_out->Dir())) << Listing(m_out->Dir());
+}
+
+// Once a tool's end has been reported its process id may be given to any
+// other process, so the controller forgets it at once: a later shutdown must
+// not kill by it. The preview's MPlayer and the conversion's FFmpeg alike.
+TEST_F(EndingTest, AToolsIdIsForgottenWhenItsEndIsReported)
+{
+    const long row = Add(Source("clip.mp4", TestClip("whole.mp4", 4)), Way::Drop);
+    m_install->FakeTool("mply/mplayer", "exit 0");
+    m_install->FakeTool("conv/ffmpeg", kWriteOutput);
+    struct Run
+    {
+        const char* name;
+        std::function<long(MPlayer*)> pid;
+    };
+    const Run runs[] = {
+        {"preview", [](MPlayer* p) { return p->GetPlayPid(); }},
+        {"conversion", [](MPlayer* p) { return p->GetPid(); }},
+    };
+    for (const Run& run : runs)
+    {
+        SCOPED_TRACE(run.name);
+        if (std::string(run.name) == "preview")
+        {
+            Select(row);
+            Click(m_frame, ID_PLAY);
+        }
+        else
+        {
+            Prepare(row, 2006);
+            Click(m_frame, ID_CONVERT);
+        }
+        MPlayer* player = m_frame->m_player;
+        ASSERT_NE(nullptr, player);
+        const long pid = run.pid(player);
+        ASSERT_NE(0, pid);
+        ASSERT_NO_FATAL_FAILURE(TakeInEndOf(static_cast<pid_t>(pid)));
+        EXPECT_EQ(0, run.pid(player));
+        ASSERT_TRUE(WaitIdle(10000));
+    }
 }
