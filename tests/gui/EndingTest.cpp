@@ -638,3 +638,38 @@ TEST_F(EndingTest, AToolsIdIsForgottenWhenItsEndIsReported)
         ASSERT_TRUE(WaitIdle(10000));
     }
 }
+
+// Broken sound files converted one after another as a user does (Clear all,
+// add, MP3, Convert, answer the box): a WAV whose header names a codec its
+// data does not hold makes FFmpeg write a 253-byte MP3 (tag and header, no
+// sound) and fail. No failed run leaves anything in the output folder,
+// visible or hidden, whatever came before it.
+TEST_F(EndingTest, ASequenceOfBrokenSoundFilesLeavesNoOutput)
+{
+    const std::string wav = Contents(TestClip("tone.wav", 2, false, true));
+    ASSERT_GT(wav.size(), 1000u);
+    ASSERT_EQ("fmt ", wav.substr(12, 4));
+    // The format tag says MP3 (0x55) where the data is PCM.
+    std::string mislabelled = wav;
+    mislabelled[20] = 0x55;
+    mislabelled[21] = 0;
+    const std::pair<const char*, std::string> broken[] = {
+        {"first", mislabelled},
+        {"short", mislabelled.substr(0, 44 + 200)},
+        {"again", mislabelled},
+        {"last", mislabelled.substr(0, 44 + 2000)},
+    };
+    for (const auto& [name, bytes] : broken)
+    {
+        SCOPED_TRACE(name);
+        Menu(m_frame, ID_CLEAR_ALL);
+        const wxString path = m_in->Path(wxString(name) + ".wav");
+        WriteFile(path, bytes);
+        const long row = Add(path, Way::Drop);
+        Prepare(row, 2015);
+        wxTEST_DIALOG(ConvertAndWait(), ExpectFailureBox(name, ""));
+        EXPECT_EQ(wxString("failed"), Cell(row, 5));
+        EXPECT_EQ(std::vector<wxString>(), EntriesIn(m_out->Dir())) << Listing(m_out->Dir());
+    }
+    ExpectIdle();
+}
