@@ -51,7 +51,7 @@ struct TopWindow
 class Display11
 {
 public:
-    Display11() : m_display(XOpenDisplay(nullptr)) {}
+    explicit Display11(const std::string& name) : m_display(XOpenDisplay(name.c_str())) {}
     ~Display11()
     {
         if (m_display)
@@ -186,13 +186,50 @@ std::string Listing(const wxString& dir)
     return text.empty() ? "(empty)" : text;
 }
 
-// Runs an input command of xdotool (pointer and keyboard as a user's).
-void Xdotool(const std::vector<std::string>& args)
+// An X server of its own for one run of the real program: the pointer and
+// keyboard that drive it meet no window of another test running meanwhile.
+class PrivateDisplay
 {
-    std::vector<std::string> argv{"xdotool"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    EXPECT_EQ(0, RunProgram(argv)) << argv[1];
-}
+public:
+    PrivateDisplay()
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        const std::string fd = std::to_string(fds[1]);
+        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                              nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        const int rc = posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        // The server writes its display number once it takes connections.
+        std::string number;
+        char c = 0;
+        while (rc == 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (rc == 0 && !number.empty())
+            m_name = ":" + number;
+    }
+    ~PrivateDisplay()
+    {
+        if (m_pid > 0)
+        {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    const std::string& Name() const { return m_name; }
+
+private:
+    pid_t m_pid = 0;
+    std::string m_name;
+};
 
 // The real program, installed in a folder of its own as `tarnwick` and
 // started from another folder, without anything that tells it where it
@@ -200,8 +237,9 @@ void Xdotool(const std::vector<std::string>& args)
 class RealProgram
 {
 public:
-    explicit RealProgram(TestInstall& install) : m_install(install)
+    explicit RealProgram(TestInstall& install) : m_install(install), m_x(m_display.Name())
     {
+        EXPECT_TRUE(m_x.Ok()) << "no X server of its own";
         m_program = install.Path("tarnwick");
         EXPECT_TRUE(wxCopyFile(TARNWICK_PROGRAM, m_program)) << TARNWICK_PROGRAM;
         chmod(m_program.utf8_str(), 0755);
@@ -221,10 +259,12 @@ public:
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e)
         {
-            if (std::strncmp(*e, "TARNWICK_HOME=", 14) != 0 && std::strncmp(*e, "GDK_BACKEND=", 12) != 0)
+            if (std::strncmp(*e, "TARNWICK_HOME=", 14) != 0 && std::strncmp(*e, "GDK_BACKEND=", 12) != 0 &&
+                std::strncmp(*e, "DISPLAY=", 8) != 0)
                 env.push_back(*e);
         }
         env.push_back("GDK_BACKEND=x11");
+        env.push_back("DISPLAY=" + m_display.Name());
         std::vector<char*> rawEnv;
         for (std::string& e : env)
             rawEnv.push_back(e.data());
@@ -307,6 +347,14 @@ public:
     std::vector<TopWindow> Windows() { return m_x.WindowsOf(m_pid); }
     Display11& X() { return m_x; }
 
+    // Runs an input command of xdotool (pointer and keyboard as a user's).
+    void Xdotool(const std::vector<std::string>& args)
+    {
+        std::vector<std::string> argv{"env", "DISPLAY=" + m_display.Name(), "xdotool"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        EXPECT_EQ(0, RunProgram(argv)) << args[0];
+    }
+
     // A click at a point of the main window, as a user makes it.
     void ClickAt(const TopWindow& window, int x, int y)
     {
@@ -344,6 +392,7 @@ private:
     pid_t m_pid = 0;
     bool m_ended = false;
     Clock::time_point m_started;
+    PrivateDisplay m_display;
     Display11 m_x;
 };
 
@@ -390,12 +439,12 @@ protected:
     {
         const TopWindow main = MainWindow(program);
         program.ClickAt(main, main.width / 2, 10); // the pointer over the window: keys go there
-        Xdotool({"key", "alt+a"});
+        program.Xdotool({"key", "alt+a"});
         program.Choose("Select file to convert.", std::string(clip.utf8_str()));
         Sleep(2500); // the probe fills the row in
         program.ClickAt(main, kFirstRow[0], kFirstRow[1]);
         program.ClickAt(main, kMp4Button[0], kMp4Button[1]);
-        Xdotool({"key", "alt+s"});
+        program.Xdotool({"key", "alt+s"});
         program.Choose("Choose the directory/folder where",
                        std::string(m_out->Dir().utf8_str()) + "/");
         program.ClickAt(main, kConvertButton[0], kConvertButton[1]);
@@ -432,8 +481,6 @@ protected:
 // with status 0 and leaves nothing running.
 TEST_F(EndingTest, TheRealProgramStartsWithItsSplashAndEndsWithItsWindow)
 {
-    Display11 x;
-    ASSERT_TRUE(x.Ok()) << "no X display";
     RealProgram program(*m_install);
     program.Start();
 
