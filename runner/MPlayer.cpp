@@ -162,8 +162,8 @@ void MPlayer::OnDrainTimer(wxTimerEvent&)
 
 void MPlayer::ForgetChild()
 {
-    if (m_mode == RUN_CONVERT)
-        m_pid = 0;
+    m_pid = 0;
+    m_playPid = 0;
 }
 
 void MPlayer::OnChildEnded()

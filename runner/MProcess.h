@@ -54,6 +54,8 @@ public:
     // The hidden file FFmpeg writes; renamed to the output path once the
     // run has finished, removed otherwise.
     void SetTemporaryPath(const wxString& path, const wxString& source, const wxString& extension);
+    // The child's end has been reported (its results may still be unread).
+    bool HasEnded() const { return m_ended; }
     // The command line as shown in a failure's details.
     void SetCommandLine(const wxString& commandLine) { m_commandLine = commandLine; }
     // The controller is gone; the end of the child is still handled.

@@ -12,8 +12,8 @@ packages="cmake g++ make pkg-config libwxgtk3.2-dev libgtk-3-dev libgtest-dev
           ffmpeg mplayer fonts-dejavu-core xvfb xauth"
 case "$mode" in
 # the validators of the desktop entry and its metadata, and ImageMagick's
-# import for the screenshots the window tests take
-test) packages="$packages desktop-file-utils appstream imagemagick" ;;
+# import for the screenshots the window tests take; xdotool drives the real program as a user would
+test) packages="$packages desktop-file-utils appstream imagemagick xdotool" ;;
 # the library dependencies of the package are read by dpkg-shlibdeps
 package) packages="$packages dpkg-dev file" ;;
 esac

@@ -1,0 +1,722 @@
+// How the program ends: the real program started as a user starts it (its
+// splash, its main window, closed as a window manager closes it), ended by a
+// termination signal or killed outright during a conversion; and what the
+// next conversion makes of the hidden file a killed run leaves behind.
+#include "runner/OutputFile.h"
+#include "tests/gui/FaultFixture.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <wx/app.h>
+#include <wx/dir.h>
+#include <wx/image.h>
+#include <wx/progdlg.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+int Elapsed(Clock::time_point since)
+{
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
+}
+
+void Sleep(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// A top-level X window as another client (a window manager) sees it.
+struct TopWindow
+{
+    Window id = 0;
+    std::string name;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// A connection of its own to the test's display, so nothing here goes
+// through the toolkit of the test process.
+class Display11
+{
+public:
+    explicit Display11(const std::string& name) : m_display(XOpenDisplay(name.c_str())) {}
+    ~Display11()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    bool Ok() const { return m_display != nullptr; }
+
+    // The mapped top-level windows that process `pid` owns.
+    std::vector<TopWindow> WindowsOf(pid_t pid)
+    {
+        std::vector<TopWindow> found;
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count))
+            return found;
+        const Atom pidAtom = XInternAtom(m_display, "_NET_WM_PID", False);
+        const Atom nameAtom = XInternAtom(m_display, "_NET_WM_NAME", False);
+        const Atom utf8 = XInternAtom(m_display, "UTF8_STRING", False);
+        for (unsigned i = 0; i < count; ++i)
+        {
+            XWindowAttributes attributes;
+            if (!XGetWindowAttributes(m_display, children[i], &attributes) || attributes.map_state != IsViewable)
+                continue;
+            if (Cardinal(children[i], pidAtom) != static_cast<long>(pid))
+                continue;
+            TopWindow w;
+            w.id = children[i];
+            w.name = Text(children[i], nameAtom, utf8);
+            w.x = attributes.x;
+            w.y = attributes.y;
+            w.width = attributes.width;
+            w.height = attributes.height;
+            found.push_back(w);
+        }
+        if (children)
+            XFree(children);
+        return found;
+    }
+
+    // What a window manager sends when the user closes a window.
+    void Close(Window window)
+    {
+        XEvent event;
+        std::memset(&event, 0, sizeof(event));
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(m_display, window, False, NoEventMask, &event);
+        XFlush(m_display);
+    }
+
+private:
+    long Cardinal(Window window, Atom property)
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        long value = -1;
+        if (XGetWindowProperty(m_display, window, property, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                               &after, &data) == Success &&
+            data && items == 1 && format == 32)
+            value = *reinterpret_cast<long*>(data);
+        if (data)
+            XFree(data);
+        return value;
+    }
+
+    std::string Text(Window window, Atom property, Atom type)
+    {
+        Atom actual = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::string text;
+        if (XGetWindowProperty(m_display, window, property, 0, 1024, False, type, &actual, &format, &items,
+                               &after, &data) == Success &&
+            data)
+            text.assign(reinterpret_cast<char*>(data), items);
+        if (data)
+            XFree(data);
+        return text;
+    }
+
+    ::Display* m_display;
+};
+
+// The state letter of a process ('Z' for a zombie), 0 when it is gone.
+char ProcessState(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string content;
+    std::getline(stat, content);
+    const size_t close = content.rfind(')');
+    return close == std::string::npos || close + 2 >= content.size() ? 0 : content[close + 2];
+}
+
+bool Alive(pid_t pid)
+{
+    const char state = ProcessState(pid);
+    return state != 0 && state != 'Z';
+}
+
+// The children of a process.
+std::vector<pid_t> ChildrenOf(pid_t pid)
+{
+    std::ifstream list("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    std::vector<pid_t> children;
+    for (pid_t child = 0; list >> child;)
+        children.push_back(child);
+    return children;
+}
+
+std::string CommandOf(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::replace(text.begin(), text.end(), '\0', ' ');
+    return text;
+}
+
+// Every entry of a folder, hidden ones too, as `ls -a` would list them.
+std::string Listing(const wxString& dir)
+{
+    std::string text;
+    for (const wxString& name : EntriesIn(dir))
+        text += std::string(name.utf8_str()) + "  ";
+    return text.empty() ? "(empty)" : text;
+}
+
+// An X server of its own for one run of the real program: the pointer and
+// keyboard that drive it meet no window of another test running meanwhile.
+class PrivateDisplay
+{
+public:
+    PrivateDisplay()
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        const std::string fd = std::to_string(fds[1]);
+        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                              nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        const int rc = posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        // The server writes its display number once it takes connections.
+        std::string number;
+        char c = 0;
+        while (rc == 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (rc == 0 && !number.empty())
+            m_name = ":" + number;
+    }
+    ~PrivateDisplay()
+    {
+        if (m_pid > 0)
+        {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    const std::string& Name() const { return m_name; }
+
+private:
+    pid_t m_pid = 0;
+    std::string m_name;
+};
+
+// The real program, installed in a folder of its own as `tarnwick` and
+// started from another folder, without anything that tells it where it
+// lives: it finds its tools and pictures as it does for a user.
+class RealProgram
+{
+public:
+    explicit RealProgram(TestInstall& install) : m_install(install), m_x(m_display.Name())
+    {
+        EXPECT_TRUE(m_x.Ok()) << "no X server of its own";
+        m_program = install.Path("tarnwick");
+        EXPECT_TRUE(wxCopyFile(TARNWICK_PROGRAM, m_program)) << TARNWICK_PROGRAM;
+        chmod(m_program.utf8_str(), 0755);
+    }
+
+    ~RealProgram()
+    {
+        if (m_pid > 0 && !m_ended)
+        {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+    void Start()
+    {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+        {
+            if (std::strncmp(*e, "TARNWICK_HOME=", 14) != 0 && std::strncmp(*e, "GDK_BACKEND=", 12) != 0 &&
+                std::strncmp(*e, "DISPLAY=", 8) != 0)
+                env.push_back(*e);
+        }
+        env.push_back("GDK_BACKEND=x11");
+        env.push_back("DISPLAY=" + m_display.Name());
+        std::vector<char*> rawEnv;
+        for (std::string& e : env)
+            rawEnv.push_back(e.data());
+        rawEnv.push_back(nullptr);
+        std::string program(m_program.utf8_str());
+        char* argv[] = {program.data(), nullptr};
+
+        const std::string log(m_install.Path("program.log").utf8_str());
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        posix_spawn_file_actions_addchdir_np(&actions, "/");
+        const int rc = posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv, rawEnv.data());
+        posix_spawn_file_actions_destroy(&actions);
+        ASSERT_EQ(0, rc) << "cannot start " << program;
+        m_started = Clock::now();
+    }
+
+    pid_t Pid() const { return m_pid; }
+    int MillisecondsSinceStart() const { return Elapsed(m_started); }
+
+    // Waits for the program's end; false when it is still running.
+    bool WaitEnd(int timeoutMs, int* status)
+    {
+        const Clock::time_point since = Clock::now();
+        while (Elapsed(since) < timeoutMs)
+        {
+            int raw = 0;
+            if (waitpid(m_pid, &raw, WNOHANG) == m_pid)
+            {
+                m_ended = true;
+                *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -WTERMSIG(raw);
+                return true;
+            }
+            Sleep(20);
+        }
+        return false;
+    }
+
+    // The first mapped window of the program for which `match` holds.
+    bool WaitWindow(const std::function<bool(const TopWindow&)>& match, int timeoutMs, TopWindow* found)
+    {
+        const Clock::time_point since = Clock::now();
+        for (bool first = true; first || Elapsed(since) < timeoutMs; first = false)
+        {
+            for (const TopWindow& w : m_x.WindowsOf(m_pid))
+            {
+                if (match(w))
+                {
+                    *found = w;
+                    return true;
+                }
+            }
+            Sleep(50);
+        }
+        return false;
+    }
+
+    // A window whose title begins with `name`.
+    bool WaitNamed(const std::string& name, int timeoutMs, TopWindow* found)
+    {
+        return WaitWindow([&](const TopWindow& w) { return w.name.rfind(name, 0) == 0; }, timeoutMs, found);
+    }
+
+    bool WaitGone(const std::string& name, int timeoutMs)
+    {
+        TopWindow unused;
+        const Clock::time_point since = Clock::now();
+        for (bool first = true; first || Elapsed(since) < timeoutMs; first = false)
+        {
+            if (!WaitNamed(name, 0, &unused))
+                return true;
+            Sleep(50);
+        }
+        return false;
+    }
+
+    std::vector<TopWindow> Windows() { return m_x.WindowsOf(m_pid); }
+    Display11& X() { return m_x; }
+
+    // Runs an input command of xdotool (pointer and keyboard as a user's).
+    void Xdotool(const std::vector<std::string>& args)
+    {
+        std::vector<std::string> argv{"env", "DISPLAY=" + m_display.Name(), "xdotool"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        EXPECT_EQ(0, RunProgram(argv)) << args[0];
+    }
+
+    // A click at a point of the main window, as a user makes it.
+    void ClickAt(const TopWindow& window, int x, int y)
+    {
+        Xdotool({"mousemove", "--sync", std::to_string(window.x + x), std::to_string(window.y + y), "click", "1"});
+        Sleep(300);
+    }
+
+    // Answers a file or folder chooser by typing the path into it.
+    void Choose(const std::string& title, const std::string& path)
+    {
+        TopWindow chooser;
+        ASSERT_TRUE(WaitNamed(title, 10000, &chooser)) << "no chooser \"" << title << "\"";
+        Sleep(700); // the chooser reads its folder before it takes typing
+        Xdotool({"windowfocus", "--sync", std::to_string(chooser.id)});
+        // Out of "Recent" (where typing searches and nothing can be
+        // chosen) into a folder, then the location field.
+        Xdotool({"key", "alt+Home"});
+        Sleep(700);
+        Xdotool({"key", "ctrl+l"});
+        Sleep(500);
+        Xdotool({"type", "--delay", "15", path});
+        Sleep(700);
+        // A folder typed with its final "/" is opened by the first Return
+        // and chosen by the next.
+        for (int press = 0; press < 3 && !WaitGone(title, press == 0 ? 0 : 3000); ++press)
+            Xdotool({"key", "Return"});
+        ASSERT_TRUE(WaitGone(title, 5000)) << "the chooser \"" << title << "\" stayed";
+    }
+
+    std::string Log() const { return Contents(m_install.Path("program.log")); }
+
+private:
+    TestInstall& m_install;
+    wxString m_program;
+    pid_t m_pid = 0;
+    bool m_ended = false;
+    Clock::time_point m_started;
+    PrivateDisplay m_display;
+    Display11 m_x;
+};
+
+// Script lines of a fake FFmpeg that writes a real, whole output file (its
+// last argument) at once.
+const char* const kWriteOutput =
+    "for a; do out=\"$a\"; done\n/usr/bin/ffmpeg -v quiet -f lavfi -i sine=d=2 -y \"$out\" || exit 1\n";
+
+// Where the controls of the fixed-size main window are, from its top left
+// corner (its layout never changes).
+const int kFirstRow[] = {204, 65};
+const int kMp4Button[] = {258, 406};
+const int kConvertButton[] = {487, 218};
+
+class EndingTest : public FaultTest
+{
+protected:
+    // Holds the event loop (nothing reads the child's output or notices its
+    // end) until the child has ended, then lets the end be taken in exactly
+    // as the loop takes it in, with nothing else in between.
+    static void TakeInEndOf(pid_t pid)
+    {
+        const Clock::time_point since = Clock::now();
+        while (ProcessState(pid) != 'Z' && Elapsed(since) < 15000)
+            Sleep(20);
+        ASSERT_EQ('Z', ProcessState(pid)) << "the tool did not end";
+        wxTheApp->CheckSignal();
+    }
+
+    // The main window of a started program, once the splash has gone.
+    TopWindow MainWindow(RealProgram& program)
+    {
+        TopWindow main;
+        EXPECT_TRUE(program.WaitNamed("Tarnwick", 15000, &main)) << program.Log();
+        EXPECT_EQ(747, main.width);
+        EXPECT_EQ(465, main.height);
+        return main;
+    }
+
+    // Adds a clip, picks MP4 and the output folder and presses Convert, all
+    // through the real window; returns FFmpeg's process id once it writes
+    // the hidden temporary.
+    pid_t StartConversion(RealProgram& program, const wxString& clip, const wxString& temporary)
+    {
+        const TopWindow main = MainWindow(program);
+        program.ClickAt(main, main.width / 2, 10); // the pointer over the window: keys go there
+        program.Xdotool({"key", "alt+a"});
+        program.Choose("Select file to convert.", std::string(clip.utf8_str()));
+        Sleep(2500); // the probe fills the row in
+        program.ClickAt(main, kFirstRow[0], kFirstRow[1]);
+        program.ClickAt(main, kMp4Button[0], kMp4Button[1]);
+        program.Xdotool({"key", "alt+s"});
+        program.Choose("Choose the directory/folder where",
+                       std::string(m_out->Dir().utf8_str()) + "/");
+        program.ClickAt(main, kConvertButton[0], kConvertButton[1]);
+
+        pid_t ffmpeg = 0;
+        WaitFor(
+            [&] {
+                for (pid_t child : ChildrenOf(program.Pid()))
+                {
+                    if (CommandOf(child).find("ffmpeg") != std::string::npos)
+                        ffmpeg = child;
+                }
+                return ffmpeg != 0 && wxFileExists(temporary);
+            },
+            15000);
+        EXPECT_NE(0, ffmpeg) << "no conversion started; output folder: " << Listing(m_out->Dir());
+        EXPECT_TRUE(wxFileExists(temporary)) << Listing(m_out->Dir());
+        return ffmpeg;
+    }
+
+    // Starts the program and a conversion that lasts: FFmpeg as it is, held
+    // to the clip's own pace (robust however busy the machine is).
+    pid_t StartSlowConversion(RealProgram& program, const wxString& temporary)
+    {
+        m_install->FakeTool("conv/ffmpeg", "exec /usr/bin/ffmpeg -re \"$@\"");
+        program.Start();
+        return StartConversion(program, Source("clip.mp4", TestClip("long.mkv", 240)), temporary);
+    }
+};
+}
+
+// The real start-up: the splash first, then the main window titled
+// "Tarnwick"; closing that window as a window manager does ends the program
+// with status 0 and leaves nothing running.
+TEST_F(EndingTest, TheRealProgramStartsWithItsSplashAndEndsWithItsWindow)
+{
+    RealProgram program(*m_install);
+    program.Start();
+
+    wxImage splashPicture(m_install->Path("images/splash3_0.png"));
+    ASSERT_TRUE(splashPicture.IsOk());
+    TopWindow splash;
+    ASSERT_TRUE(program.WaitWindow(
+        [&](const TopWindow& w) { return w.width == splashPicture.GetWidth() && w.height == splashPicture.GetHeight(); },
+        5000, &splash))
+        << program.Log();
+    TopWindow main;
+    EXPECT_FALSE(program.WaitNamed("Tarnwick", 0, &main)) << "the main window shows with the splash";
+
+    main = MainWindow(program);
+    // The main window comes after the splash's wait, not before.
+    EXPECT_GE(program.MillisecondsSinceStart(), 2500);
+    for (const TopWindow& w : program.Windows())
+        EXPECT_NE(splash.id, w.id) << "the splash is still shown";
+
+    // The start-up MPlayer run has ended by itself by now.
+    WaitFor([&] { return ChildrenOf(program.Pid()).empty(); }, 5000);
+    program.X().Close(main.id);
+    int status = -100;
+    ASSERT_TRUE(program.WaitEnd(5000, &status)) << "closing the main window did not end the program";
+    EXPECT_EQ(0, status) << program.Log();
+}
+
+// A termination signal during a conversion ends the program the way closing
+// the window does: FFmpeg ended, its partial output gone, status 0.
+class EndingSignal : public EndingTest, public testing::WithParamInterface<int>
+{
+};
+
+TEST_P(EndingSignal, DuringAConversionEndsEverythingAndLeavesNoFile)
+{
+    RealProgram program(*m_install);
+    const wxString temporary = TemporaryPath(m_out->Path("clip_Converted.mp4"));
+    const pid_t ffmpeg = StartSlowConversion(program, temporary);
+    ASSERT_NE(0, ffmpeg);
+
+    const Clock::time_point sent = Clock::now();
+    kill(program.Pid(), GetParam());
+    int status = -100;
+    ASSERT_TRUE(program.WaitEnd(3000, &status)) << "still running 3 s after " << strsignal(GetParam());
+    const int took = Elapsed(sent);
+    EXPECT_EQ(0, status) << program.Log();
+    EXPECT_TRUE(WaitFor([&] { return !Alive(ffmpeg); }, 2000)) << "FFmpeg " << ffmpeg << " outlived the program";
+    EXPECT_EQ(std::vector<wxString>(), EntriesIn(m_out->Dir())) << Listing(m_out->Dir());
+    RecordProperty("milliseconds_to_end", took);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal, testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGTERM ? "SIGTERM"
+                                                : info.param == SIGINT ? "SIGINT"
+                                                                       : "SIGHUP");
+                         });
+
+// Killed outright, the program cannot tidy up: FFmpeg dies with it, and what
+// it wrote stays hidden, never under the visible name.
+TEST_F(EndingTest, KilledOutrightDuringAConversionTakesFfmpegAlongAndShowsNoFile)
+{
+    RealProgram program(*m_install);
+    const wxString temporary = TemporaryPath(m_out->Path("clip_Converted.mp4"));
+    const pid_t ffmpeg = StartSlowConversion(program, temporary);
+    ASSERT_NE(0, ffmpeg);
+
+    kill(program.Pid(), SIGKILL);
+    int status = 0;
+    ASSERT_TRUE(program.WaitEnd(3000, &status));
+    EXPECT_EQ(-SIGKILL, status);
+    EXPECT_TRUE(WaitFor([&] { return !Alive(ffmpeg); }, 2000)) << "FFmpeg " << ffmpeg << " outlived the program";
+    EXPECT_TRUE(wxFileExists(temporary)) << Listing(m_out->Dir());
+    EXPECT_FALSE(wxFileExists(m_out->Path("clip_Converted.mp4"))) << Listing(m_out->Dir());
+}
+
+// A hidden temporary that is there before a conversion: left by a run that
+// was killed (nobody has it open), it is removed and the plain name is
+// used; still written by a live run (open in another process), it keeps its
+// name and the conversion takes the next number.
+struct LeftTemporary
+{
+    const char* name;
+    bool heldOpen;
+    const char* expected;
+};
+
+void PrintTo(const LeftTemporary& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class LeftTemporaryTest : public FaultTest, public testing::WithParamInterface<LeftTemporary>
+{
+};
+
+TEST_P(LeftTemporaryTest, DecidesTheNextConversionsName)
+{
+    const LeftTemporary& c = GetParam();
+    const wxString temporary = TemporaryPath(m_out->Path("tone_Converted.mp4"));
+    WriteFile(temporary, std::string(253, 'x'));
+    int held = -1;
+    if (c.heldOpen)
+    {
+        // Open here, as a FFmpeg still writing it has it open.
+        held = open(temporary.utf8_str(), O_WRONLY | O_APPEND);
+        ASSERT_GE(held, 0);
+    }
+
+    const long row = Add(Source("tone.mp4", TestClip("tone.mp4", 2)), Way::Drop);
+    Prepare(row, 2006);
+    ConvertAndWait();
+    EXPECT_EQ("finished", Cell(row, 5));
+    const wxString written = m_out->Path(c.expected);
+    const MediaInfo info = ProbeMedia(written);
+    EXPECT_TRUE(info.ok) << Listing(m_out->Dir());
+    EXPECT_EQ("h264", info.videoCodec);
+    EXPECT_FALSE(wxFileExists(TemporaryPath(written))) << Listing(m_out->Dir());
+    // The held temporary is someone else's and stays as it is.
+    EXPECT_EQ(c.heldOpen, wxFileExists(temporary)) << Listing(m_out->Dir());
+    if (c.heldOpen)
+    {
+        EXPECT_EQ(std::string(253, 'x'), Contents(temporary));
+        close(held);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Temporaries, LeftTemporaryTest,
+                         testing::Values(LeftTemporary{"StaleIsRemoved", false, "tone_Converted.mp4"},
+                                         LeftTemporary{"HeldOpenIsSkipped", true, "tone_001_Converted.mp4"}),
+                         [](const testing::TestParamInfo<LeftTemporary>& info) { return info.param.name; });
+
+// A Cancel that comes after FFmpeg has finished (pressed while its end is
+// on its way to the window) keeps the finished file. The order is forced:
+// the event loop is held until FFmpeg has ended, its end is then taken in
+// as the loop takes it in, and only then is Cancel pressed, before the end
+// is handled and before FFmpeg's last progress line has been read.
+TEST_F(EndingTest, CancelAfterFfmpegFinishedKeepsTheFile)
+{
+    m_install->FakeTool("conv/ffmpeg", std::string(kWriteOutput) +
+                                           "sleep 1.2\n"
+                                       "echo 'size=  40kB time=00:00:01.50 bitrate=200.0kbits/s speed=1x' >&2\n");
+    const long row = Add(Source("tone.mp4", TestClip("tone.mp4", 2)), Way::Drop);
+    Prepare(row, 2006);
+    Click(m_frame, ID_CONVERT);
+    MPlayer* player = m_frame->m_player;
+    ASSERT_NE(nullptr, player);
+    MProcess* process = player->GetProcess();
+    wxProgressDialog* dialog = ProgressDialog();
+    ASSERT_NE(nullptr, process);
+    ASSERT_NE(nullptr, dialog);
+    const pid_t pid = static_cast<pid_t>(player->GetPid());
+
+    ASSERT_NO_FATAL_FAILURE(TakeInEndOf(pid));
+    ASSERT_TRUE(process->HasEnded());
+    PressCancel(dialog);
+
+    ASSERT_TRUE(WaitIdle(10000));
+    Pump(100);
+    EXPECT_EQ(wxString("finished"), Cell(row, 5));
+    const wxString written = m_out->Path("tone_Converted.mp4");
+    EXPECT_TRUE(ProbeMedia(written).ok) << Listing(m_out->Dir());
+    EXPECT_EQ(std::vector<wxString>{"tone_Converted.mp4"}, EntriesIn(m_out->Dir())) << Listing(m_out->Dir());
+}
+
+// Once a tool's end has been reported its process id may be given to any
+// other process, so the controller forgets it at once: a later shutdown must
+// not kill by it. The preview's MPlayer and the conversion's FFmpeg alike.
+TEST_F(EndingTest, AToolsIdIsForgottenWhenItsEndIsReported)
+{
+    const long row = Add(Source("clip.mp4", TestClip("whole.mp4", 4)), Way::Drop);
+    m_install->FakeTool("mply/mplayer", "exit 0");
+    m_install->FakeTool("conv/ffmpeg", kWriteOutput);
+    struct Run
+    {
+        const char* name;
+        std::function<long(MPlayer*)> pid;
+    };
+    const Run runs[] = {
+        {"preview", [](MPlayer* p) { return p->GetPlayPid(); }},
+        {"conversion", [](MPlayer* p) { return p->GetPid(); }},
+    };
+    for (const Run& run : runs)
+    {
+        SCOPED_TRACE(run.name);
+        if (std::string(run.name) == "preview")
+        {
+            Select(row);
+            Click(m_frame, ID_PLAY);
+        }
+        else
+        {
+            Prepare(row, 2006);
+            Click(m_frame, ID_CONVERT);
+        }
+        MPlayer* player = m_frame->m_player;
+        ASSERT_NE(nullptr, player);
+        const long pid = run.pid(player);
+        ASSERT_NE(0, pid);
+        ASSERT_NO_FATAL_FAILURE(TakeInEndOf(static_cast<pid_t>(pid)));
+        EXPECT_EQ(0, run.pid(player));
+        ASSERT_TRUE(WaitIdle(10000));
+    }
+}
+
+// Broken sound files converted one after another as a user does (Clear all,
+// add, MP3, Convert, answer the box): a WAV whose header names a codec its
+// data does not hold makes FFmpeg write a 253-byte MP3 (tag and header, no
+// sound) and fail. No failed run leaves anything in the output folder,
+// visible or hidden, whatever came before it.
+TEST_F(EndingTest, ASequenceOfBrokenSoundFilesLeavesNoOutput)
+{
+    const std::string wav = Contents(TestClip("tone.wav", 2, false, true));
+    ASSERT_GT(wav.size(), 1000u);
+    ASSERT_EQ("fmt ", wav.substr(12, 4));
+    // The format tag says MP3 (0x55) where the data is PCM.
+    std::string mislabelled = wav;
+    mislabelled[20] = 0x55;
+    mislabelled[21] = 0;
+    const std::pair<const char*, std::string> broken[] = {
+        {"first", mislabelled},
+        {"short", mislabelled.substr(0, 44 + 200)},
+        {"again", mislabelled},
+        {"last", mislabelled.substr(0, 44 + 2000)},
+    };
+    for (const auto& [name, bytes] : broken)
+    {
+        SCOPED_TRACE(name);
+        Menu(m_frame, ID_CLEAR_ALL);
+        const wxString path = m_in->Path(wxString(name) + ".wav");
+        WriteFile(path, bytes);
+        const long row = Add(path, Way::Drop);
+        Prepare(row, 2015);
+        wxTEST_DIALOG(ConvertAndWait(), ExpectFailureBox(name, ""));
+        EXPECT_EQ(wxString("failed"), Cell(row, 5));
+        EXPECT_EQ(std::vector<wxString>(), EntriesIn(m_out->Dir())) << Listing(m_out->Dir());
+    }
+    ExpectIdle();
+}
