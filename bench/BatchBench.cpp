@@ -7,6 +7,7 @@
 // 10 s at 1280x720 to MP4. Prints wall times, their ratios and the
 // program's own CPU time as a share of FFmpeg's. Run with bench/batch.sh.
 #include "app/ToolkitSetup.h"
+#include "bench/BenchSupport.h"
 #include "mainwin/BatchConversion.h"
 #include "mainwin/FileList.h"
 #include "mainwin/Ids.h"
@@ -41,42 +42,6 @@ extern char** environ;
 
 namespace
 {
-double Seconds(const timeval& t)
-{
-    return t.tv_sec + t.tv_usec / 1e6;
-}
-
-struct Usage
-{
-    double wall;
-    double selfCpu;
-    double childCpu;
-};
-
-Usage Now()
-{
-    rusage self{}, children{};
-    getrusage(RUSAGE_SELF, &self);
-    getrusage(RUSAGE_CHILDREN, &children);
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    return {wall, Seconds(self.ru_utime) + Seconds(self.ru_stime),
-            Seconds(children.ru_utime) + Seconds(children.ru_stime)};
-}
-
-// Lets the real event loop run until `done` holds. Looked at every 10 ms,
-// so the end of a short batch is not overstated by the polling.
-void RunLoopUntil(const std::function<bool()>& done)
-{
-    wxGUIEventLoop loop;
-    wxTimer timer;
-    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (done())
-            loop.Exit();
-    });
-    timer.Start(10);
-    loop.Run();
-}
-
 using Argv = std::vector<std::string>;
 
 pid_t Spawn(const Argv& argv)
@@ -154,7 +119,7 @@ ProgramRun RunProgramBatch(MediaFrame* frame, const std::vector<wxString>& sourc
     wxTEST_DIALOG(
         {
             Menu(frame, ID_CONVERT_ALL);
-            RunLoopUntil([&] { return !frame->m_batch && MPlayer::LiveCount() == 0; });
+            RunLoopUntil([&] { return !frame->m_batch && MPlayer::LiveCount() == 0; }, 10);
         },
         ExpectMessage("Convert all",
                       wxString::Format("Converted: %d of %d files.\nFailed: 0.", int(sources.size()), int(sources.size()))));
