@@ -365,3 +365,28 @@ TEST_F(Batch, RefusesWithConvertsOwnMessages)
                                 "There is nothing to convert: every file is finished, converting or unreadable."));
     EXPECT_FALSE(m_frame->m_batch);
 }
+
+TEST_F(Batch, ClosingTheWindowEndsEveryJob)
+{
+    SetSimultaneousConversions(2);
+    TempFolder in("in");
+    for (int i = 0; i < 3; ++i)
+    {
+        const wxString copy = in.Path(wxString::Format("long%d.avi", i));
+        wxCopyFile(TestClip("long.avi", 40, true, true, "640x480"), copy);
+        AddClip(copy);
+    }
+    ChooseFolder(m_out->Dir());
+    Click(m_frame, kMp4);
+    Menu(m_frame, ID_CONVERT_ALL);
+    ASSERT_TRUE(WaitFor([&] { return !FilesIn(m_out->Dir(), ".*.part.mp4").empty(); }, 20000));
+
+    wxWeakRef<MediaFrame> gone(m_frame);
+    m_frame->Close();
+    ASSERT_TRUE(WaitFor([&] { return !gone; }, 5000));
+    m_frame = nullptr;
+    EXPECT_TRUE(WaitFor([] { return MPlayer::LiveCount() == 0 && LiveChildCount() == 0; }, 5000))
+        << "a tool is still running after the window has gone";
+    Pump(200);
+    EXPECT_TRUE(FilesIn(m_out->Dir()).empty()) << "partial output left";
+}
