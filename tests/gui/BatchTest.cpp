@@ -298,8 +298,11 @@ TEST_F(Batch, SameNamedFilesFromTwoFoldersGetTwoNames)
 {
     SetSimultaneousConversions(2);
     TempFolder a("a"), b("b");
-    AddClip(Song(a, "song.wav", 3));
-    AddClip(Song(b, "song.wav", 3));
+    // Different lengths, long enough that both FFmpegs write at the same
+    // time: two runs writing into one name would leave a wrong length or
+    // lose a file.
+    AddClip(Song(a, "song.wav", 30));
+    AddClip(Song(b, "song.wav", 60));
     ChooseFolder(m_out->Dir());
     Click(m_frame, kMp3);
     ShownMessage summary;
@@ -307,13 +310,16 @@ TEST_F(Batch, SameNamedFilesFromTwoFoldersGetTwoNames)
     EXPECT_EQ("Converted: 2 of 2 files.\nFailed: 0.", summary.text);
     const std::vector<wxString> made = FilesIn(m_out->Dir());
     ASSERT_EQ((std::vector<wxString>{"song_001_Converted.mp3", "song_Converted.mp3"}), made);
+    std::vector<int> lengths;
     for (const wxString& name : made)
     {
         const MediaInfo info = ProbeMedia(m_out->Path(name));
         ASSERT_TRUE(info.ok) << name;
         EXPECT_EQ("mp3", info.audioCodec);
-        EXPECT_NEAR(3.0, info.duration, 0.2) << name;
+        lengths.push_back(static_cast<int>(info.duration + 0.5));
     }
+    std::sort(lengths.begin(), lengths.end());
+    EXPECT_EQ((std::vector<int>{30, 60}), lengths);
 }
 
 TEST_F(Batch, TheNumberOfJobsIsRememberedAcrossAStart)
