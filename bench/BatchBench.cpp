@@ -5,7 +5,8 @@
 //
 // Two batches: 40 WAV songs of 10 s (44.1 kHz stereo) to MP3, and 6 clips of
 // 10 s at 1280x720 to MP4. Prints wall times, their ratios and the
-// program's own CPU time as a share of FFmpeg's. Run with bench/batch.sh.
+// program's own CPU time as a share of FFmpeg's. Run with
+// bench/batch.sh [audio|video] (both batches when not named).
 #include "app/ToolkitSetup.h"
 #include "bench/BenchSupport.h"
 #include "mainwin/BatchConversion.h"
@@ -170,7 +171,8 @@ void Batch(MediaFrame* frame, const char* title, int formatButton, const std::ve
     }
 }
 
-int RunBenchmark()
+// `which`: "audio", "video" or empty for both.
+int RunBenchmark(const wxString& which)
 {
     TestInstall install;
     TempFolder sources("sources");
@@ -200,8 +202,10 @@ int RunBenchmark()
     WaitFor([] { return MPlayer::LiveCount() == 0; }, 5000);
     frame->m_outputDir = out.Dir();
 
-    Batch(frame, "Audio: WAV to MP3", 2015, songs, out.Dir());
-    Batch(frame, "Video: MP4 (1280x720) to MP4", 2006, clips, out.Dir());
+    if (which != "video")
+        Batch(frame, "Audio: WAV to MP3", 2015, songs, out.Dir());
+    if (which != "audio")
+        Batch(frame, "Video: MP4 (1280x720) to MP4", 2006, clips, out.Dir());
     std::printf("\ngoals: audio program <= 1.05 x pool; video program <= 1.03 x the faster of sequential and "
                 "pool; program CPU <= 2 %% of FFmpeg's\n");
     frame->Destroy();
@@ -221,7 +225,7 @@ public:
         SetUpToolkit();
         SetExitOnFrameDelete(false);
         CallAfter([this] {
-            g_result = RunBenchmark();
+            g_result = RunBenchmark(argc > 1 ? wxString(argv[1]) : wxString());
             ExitMainLoop();
         });
         return true;

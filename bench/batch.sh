@@ -1,6 +1,6 @@
 #!/bin/bash
 # Builds and runs the batch benchmark headless (Convert all against direct
-# FFmpeg runs, sequential and pooled): bash bench/batch.sh
+# FFmpeg runs, sequential and pooled): bash bench/batch.sh [audio|video]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
@@ -9,5 +9,5 @@ cmake --build build-bench --target bench_batch -j"$(nproc)" > /dev/null
 config=$(mktemp -d)
 trap 'rm -rf "$config"' EXIT
 uptime
-XDG_CONFIG_HOME="$config" xvfb-run -a -s "-screen 0 1280x1024x24" env GDK_BACKEND=x11 ./build-bench/tests/bench_batch
+XDG_CONFIG_HOME="$config" xvfb-run -a -s "-screen 0 1280x1024x24" env GDK_BACKEND=x11 ./build-bench/tests/bench_batch "${1:-}"
 uptime
