@@ -6,6 +6,7 @@
 // time as a share of FFmpeg's. Run with bench/run.sh [rounds] [picture size].
 #include "app/AppPaths.h"
 #include "app/ToolkitSetup.h"
+#include "bench/BenchSupport.h"
 #include "mainwin/FileList.h"
 #include "mainwin/Ids.h"
 #include "mainwin/MediaFrame.h"
@@ -31,47 +32,10 @@
 
 namespace
 {
-double Seconds(const timeval& t)
-{
-    return t.tv_sec + t.tv_usec / 1e6;
-}
-
-struct Usage
-{
-    double wall;
-    double selfCpu;
-    double childCpu;
-};
-
-Usage Now()
-{
-    rusage self{}, children{};
-    getrusage(RUSAGE_SELF, &self);
-    getrusage(RUSAGE_CHILDREN, &children);
-    const double wall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    return {wall, Seconds(self.ru_utime) + Seconds(self.ru_stime),
-            Seconds(children.ru_utime) + Seconds(children.ru_stime)};
-}
-
 double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
-}
-
-// Lets the real event loop run until `done` holds, looking five times a
-// second: a busy wait here would add its own cost to the program's.
-void RunLoopUntil(const std::function<bool()>& done)
-{
-    wxGUIEventLoop loop;
-    wxTimer timer;
-    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (done())
-            loop.Exit();
-    });
-    timer.Start(200);
-    loop.Run();
 }
 
 int RunBenchmark(int rounds, const wxString& size)
@@ -100,7 +64,7 @@ int RunBenchmark(int rounds, const wxString& size)
         Pump(20);
         const Usage before = Now();
         Click(frame, ID_CONVERT);
-        RunLoopUntil([&] { return !frame->m_converting && MPlayer::LiveCount() == 0; });
+        RunLoopUntil([&] { return !frame->m_converting && MPlayer::LiveCount() == 0; }, 200);
         const Usage after = Now();
         const double programWall = after.wall - before.wall;
         const double programCpu = after.selfCpu - before.selfCpu;

@@ -1,5 +1,6 @@
 // Which buttons and menu items are enabled, derived from the job state in
 // one table: a reader can check every control's rule at a glance.
+#include "mainwin/BatchConversion.h"
 #include "mainwin/FileList.h"
 #include "mainwin/Ids.h"
 #include "mainwin/MediaFrame.h"
@@ -14,7 +15,8 @@ enum JobFlag
     CONVERTING = 1 << 0, // a conversion runs
     PREVIEWING = 1 << 1, // a preview plays
     ROW_SELECTED = 1 << 2,
-    ROW_FAILED = 1 << 3  // the selected row failed, and why is known
+    ROW_FAILED = 1 << 3, // the selected row failed, and why is known
+    BATCH = 1 << 4       // "Convert all" runs
 };
 
 struct ControlRule
@@ -36,6 +38,11 @@ const ControlRule kControlRules[] = {
     {ID_ADVANCED, ROW_SELECTED, 0},
     {ID_MENU_ADVANCED, ROW_SELECTED, 0},
     {ID_ERROR_DETAILS, ROW_SELECTED | ROW_FAILED, 0},
+    // Convert all says itself why it cannot start; Clear all would take the
+    // batch's rows away under it.
+    {ID_CONVERT_ALL, 0, 0},
+    {ID_CLEAR_ALL, 0, BATCH},
+    {ID_SIMULTANEOUS, 0, BATCH},
 };
 }
 
@@ -48,6 +55,8 @@ void MediaFrame::UpdateControls()
         flags |= CONVERTING;
     if (m_preview)
         flags |= PREVIEWING;
+    if (m_batch)
+        flags |= BATCH;
     if (m_selectedRow >= 0 && m_selectedRow < m_fileList->GetItemCount())
         flags |= ROW_SELECTED;
     if (SelectedFailure())

@@ -1,12 +1,15 @@
 // The Convert command: its checks, in a fixed order with fixed messages, and
 // the start of the conversion; and cancelling a running conversion.
 #include "app/AppPaths.h"
+#include "mainwin/BatchConversion.h"
 #include "mainwin/FileList.h"
 #include "mainwin/Ids.h"
 #include "mainwin/MediaFrame.h"
+#include "mainwin/SimultaneousSetting.h"
 #include "runner/CommandLines.h"
 #include "runner/Execute.h"
 #include "runner/MPlayer.h"
+#include "runner/TimeText.h"
 
 #include <wx/filefn.h>
 #include <wx/msgdlg.h>
@@ -44,20 +47,7 @@ void MediaFrame::OnConvert(wxCommandEvent& event)
     }
     else
     {
-        const bool noFolder = m_outputDir == kNotChosen;
-        const bool noFormat = m_extension == kNotChosen;
-        if (noFolder && noFormat)
-            pending = _("You forgot to select a location to\nsave your converted files to, as "
-                                       "well\nas a conversion format.");
-        else if (noFolder)
-            pending = _("You haven't selected a location\nto save your converted files to.");
-        else if (noFormat)
-            pending = _("You haven't selected a conversion format");
-        else if (!wxDirExists(m_outputDir))
-            pending = _("The directory you selected to save\nfiles to no longer exist. Please "
-                                       "select\nanother location.");
-        else if (!wxFileExists(AppPaths::Installed(kFfprobeTool)))
-            pending = BlockedMessage("FFprobe");
+        pending = MissingChoice();
         refused = !pending.empty();
     }
 
@@ -88,6 +78,25 @@ void MediaFrame::OnConvert(wxCommandEvent& event)
         controller->ShutDown();
 }
 
+wxString MediaFrame::MissingChoice() const
+{
+    const bool noFolder = m_outputDir == kNotChosen;
+    const bool noFormat = m_extension == kNotChosen;
+    if (noFolder && noFormat)
+        return _("You forgot to select a location to\nsave your converted files to, as "
+                 "well\nas a conversion format.");
+    if (noFolder)
+        return _("You haven't selected a location\nto save your converted files to.");
+    if (noFormat)
+        return _("You haven't selected a conversion format");
+    if (!wxDirExists(m_outputDir))
+        return _("The directory you selected to save\nfiles to no longer exist. Please "
+                 "select\nanother location.");
+    if (!wxFileExists(AppPaths::Installed(kFfprobeTool)))
+        return BlockedMessage("FFprobe");
+    return wxString();
+}
+
 ConversionJob MediaFrame::SelectedJob() const
 {
     ConversionJob job;
@@ -100,6 +109,84 @@ ConversionJob MediaFrame::SelectedJob() const
     // An end of 0 means the length is unknown: convert the whole file.
     job.spanSec = m_endSec > 0 ? m_spanSec : 0;
     return job;
+}
+
+// Convert all: the same refusals as Convert, in the same order, for the
+// whole list; then every row that can convert is handed to one batch.
+void MediaFrame::OnConvertAll(wxCommandEvent&)
+{
+    if (m_converting)
+    {
+        Warn(_("Converting..."), _("Conversion already in progress."));
+        return;
+    }
+    if (m_fileCount == 0 || m_fileList->GetItemCount() == 0)
+    {
+        Warn(_("Selection required"), _("You need to add files first."));
+        return;
+    }
+    const wxString pending = MissingChoice();
+    if (!pending.empty())
+        Warn(_("Selection required"), pending);
+    if (!wxFileExists(AppPaths::Installed(kFfmpegTool)))
+    {
+        wxMessageBox(BlockedMessage("FFmpeg"), _("Error..."), wxOK | wxICON_ERROR);
+        return;
+    }
+    if (!pending.empty())
+        return;
+
+    ConversionJob format;
+    format.extension = m_extension;
+    format.extraArgs = m_extraArgs;
+    format.audioArgs = m_audioArgs;
+    format.videoArgs = m_videoArgs;
+    auto batch = std::make_unique<BatchConversion>(this, format, m_outputDir, SimultaneousConversions());
+    bool any = false;
+    for (long row = 0; row < m_fileList->GetItemCount(); ++row)
+    {
+        const wxString status = m_fileList->GetItemText(row, COL_STATUS);
+        if (status == "ready" || status == "failed" || status == "cancelled")
+            batch->Queue(RowIdOf(row), TimeTextToSeconds(m_fileList->GetItemText(row, COL_DURATION)));
+        else if (status.empty()) // still being probed
+            batch->Await(RowIdOf(row));
+        else
+            continue; // "error", "finished", "converting"
+        any = true;
+    }
+    if (!any)
+    {
+        wxMessageBox(_("There is nothing to convert: every file is finished, converting or unreadable."),
+                     _("Convert all"), wxOK | wxICON_INFORMATION);
+        return;
+    }
+
+    StopPreviewController();
+    m_batch = std::move(batch);
+    m_converting = true;
+    UpdateControls();
+    m_batch->Start();
+}
+
+void MediaFrame::EndBatch()
+{
+    if (!m_batch || !m_batch->IsDone())
+        return;
+    // The dialog lets the toolkit run while it redraws: wind up after that.
+    if (m_batch->IsUpdating())
+    {
+        CallAfter(&MediaFrame::EndBatch);
+        return;
+    }
+    const std::unique_ptr<BatchConversion> batch = std::move(m_batch);
+    m_converting = false;
+    UpdateControls();
+    batch->ShowSummary();
+}
+
+void MediaFrame::OnSimultaneous(wxCommandEvent&)
+{
+    AskSimultaneousConversions(this);
 }
 
 void MediaFrame::CancelConversion()

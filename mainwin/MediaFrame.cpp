@@ -5,6 +5,7 @@
 #include "app/AppPaths.h"
 #include "app/Icon.h"
 #include "mainwin/AboutDialog.h"
+#include "mainwin/BatchConversion.h"
 #include "mainwin/FileList.h"
 #include "mainwin/Ids.h"
 #include "runner/CommandLines.h"
@@ -29,6 +30,8 @@ wxBEGIN_EVENT_TABLE(MediaFrame, wxFrame)
     EVT_MENU(ID_MENU_DELETE, MediaFrame::OnDeleteFile)
     EVT_MENU(ID_MENU_ADVANCED, MediaFrame::OnAdvancedSettings)
     EVT_MENU(ID_ERROR_DETAILS, MediaFrame::OnErrorDetails)
+    EVT_MENU(ID_CONVERT_ALL, MediaFrame::OnConvertAll)
+    EVT_MENU(ID_SIMULTANEOUS, MediaFrame::OnSimultaneous)
     EVT_BUTTON(ID_ADD, MediaFrame::OnAddFile)
     EVT_BUTTON(ID_CONVERT, MediaFrame::OnConvert)
     EVT_BUTTON(ID_ADVANCED, MediaFrame::OnAdvancedSettings)
@@ -96,7 +99,9 @@ MediaFrame::MediaFrame(const wxString& title)
 MediaFrame::~MediaFrame()
 {
     // Every controller still alive goes with the window, so no tool is left
-    // running and nothing keeps the program from ending.
+    // running and nothing keeps the program from ending. The batch goes
+    // first: nothing may report to it while its window is going.
+    m_batch.reset();
     if (m_player)
         m_player->ShutDown();
     MPlayer::ShutDownAll();

@@ -19,7 +19,9 @@
 #include <wx/textctrl.h>
 
 #include <map>
+#include <memory>
 
+class BatchConversion;
 class ListCtrl;
 class DropFile;
 class MPlayer;
@@ -57,6 +59,8 @@ public:
     // Cancel or Play. Cleared when their controller is shut down.
     MPlayer* m_preview = nullptr;
     MPlayer* m_conversion = nullptr;
+    // "Convert all" while it runs (m_converting is then set too).
+    std::unique_ptr<BatchConversion> m_batch;
     wxString m_workText;
 
     // ---- controls
@@ -99,6 +103,9 @@ public:
     // The conversion of the selected row with the chosen format and trim
     // window.
     ConversionJob SelectedJob() const;
+    // Why no conversion can start with the chosen format and folder: the
+    // message Convert shows, empty when both are usable.
+    wxString MissingChoice() const;
 
     // Enables every button and menu item as the job state asks: a
     // conversion or a preview running, a row selected, a failed row.
@@ -137,6 +144,11 @@ public:
     void OnAdvancedSettings(wxCommandEvent& event);
     void OnErrorDetails(wxCommandEvent& event);
     void OnConvert(wxCommandEvent& event);
+    void OnConvertAll(wxCommandEvent& event);
+    void OnSimultaneous(wxCommandEvent& event);
+    // The batch has nothing left to do: the window is idle again and the
+    // summary is shown.
+    void EndBatch();
     void OnFormatButton(wxCommandEvent& event);
     void OnSetStartPos(wxCommandEvent& event);
     void OnSetEndPos(wxCommandEvent& event);

@@ -59,10 +59,13 @@ void MediaFrame::BuildMenus()
 
     wxMenu* edit = new wxMenu;
     edit->Append(ID_CLEAR_ALL, _("C&lear all\talt-l"), wxEmptyString);
+    edit->Append(ID_CONVERT_ALL, _("Convert all\tCtrl+Shift+C"), _("Convert every file of the list"));
     edit->Append(ID_ERROR_DETAILS, _("Error details\tF3"), _("Why the selected file failed to convert"));
 
     m_optionsMenu = new wxMenu;
     m_optionsMenu->Append(ID_MENU_ADVANCED, _("Advance Settings"), wxEmptyString);
+    m_optionsMenu->Append(ID_SIMULTANEOUS, _("Simultaneous conversions..."),
+                          _("How many files Convert all converts at once"));
 
     wxMenu* help = new wxMenu;
     help->Append(ID_INSTRUCTIONS, _("&Instructions\tf1"), wxEmptyString);

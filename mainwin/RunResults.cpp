@@ -1,6 +1,7 @@
 // What the tool runs report to the main window: probe results, row states,
 // the preview position, failures and the end of a run. The window decides
 // how each looks.
+#include "mainwin/BatchConversion.h"
 #include "mainwin/FailureDialog.h"
 #include "mainwin/FileList.h"
 #include "mainwin/MediaFrame.h"
@@ -51,6 +52,8 @@ void MediaFrame::ShowRowState(long rowId, RowState state)
     }
     // A conversion that is over leaves its row unselected.
     m_fileList->SetItemState(row, 0, wxLIST_STATE_SELECTED);
+    if (m_batch && (state == RowState::Finished || state == RowState::Failed))
+        m_batch->RowFinished(rowId, state == RowState::Finished);
     switch (state)
     {
     case RowState::Finished: m_fileList->ShowStatus(row, RowStatus::Finished); break;
@@ -59,9 +62,12 @@ void MediaFrame::ShowRowState(long rowId, RowState state)
     }
 }
 
-void MediaFrame::ShowConversionTime(long, float)
+void MediaFrame::ShowConversionTime(long rowId, float seconds)
 {
-    // A single conversion shows its progress in its own dialog.
+    // A single conversion shows its progress in its own dialog; the batch
+    // sums its files' progress into its one dialog.
+    if (m_batch)
+        m_batch->ShowConversionTime(rowId, seconds);
 }
 
 void MediaFrame::ShowPreviewPosition(const wxString& timeText, int seconds)
@@ -78,7 +84,11 @@ void MediaFrame::ReportFailure(const RunFailure& failure)
         m_failures[failure.rowId] = failure;
         UpdateControls();
     }
-    ShowFailure(nullptr, failure);
+    // A batch's failures are told once, in its summary.
+    if (m_batch && m_batch->HasRow(failure.rowId))
+        m_batch->ReportFailure(failure);
+    else
+        ShowFailure(nullptr, failure);
 }
 
 const RunFailure* MediaFrame::SelectedFailure() const
@@ -106,6 +116,13 @@ void MediaFrame::RunEnded(MPlayer* run)
     {
         m_conversion = nullptr;
         m_converting = false;
+    }
+    if (m_batch)
+    {
+        if (IsProbe(run->GetMode()))
+            m_batch->ProbeEnded(run->GetRowId());
+        else
+            m_batch->RunEnded(run);
     }
     UpdateControls();
 }

@@ -107,7 +107,7 @@ bool MPlayer::Run(int mode, const wxString& folder)
     {
         m_job.source = m_file.GetFullPath();
         m_job.folder = folder;
-        m_outputPath = ReserveOutputPath(folder, m_job.source, m_job.extension);
+        m_outputPath = ClaimOutputPath(folder, m_job.source, m_job.extension);
         m_temporaryPath = TemporaryPath(m_outputPath);
         m_process->StartRun(mode, m_rowId, m_outputPath, m_job.spanSec, name);
         m_process->SetTemporaryPath(m_temporaryPath, m_job.source, m_job.extension);
@@ -193,6 +193,10 @@ void MPlayer::ShutDown()
     // the program ends before the end of the killed FFmpeg is reported.
     if (conversionRuns)
         DiscardOutput(m_temporaryPath);
+    // Named, discarded or about to be discarded by the killed run's end: the
+    // name is free for other runs again.
+    if (m_mode == RUN_CONVERT)
+        ReleaseOutputPath(m_outputPath);
 
     if (RunView* view = m_view.get())
         view->RunEnded(this);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -61,12 +62,23 @@ bool IsOpenByAnyProcess(const wxString& path)
     return open;
 }
 
+namespace
+{
+// Names handed to runs of this program that have not ended yet. Only the
+// main thread starts and ends runs.
+std::set<wxString>& ClaimedPaths()
+{
+    static std::set<wxString> claimed;
+    return claimed;
+}
+}
+
 wxString ReserveOutputPath(const wxString& folder, const wxString& source, const wxString& extension)
 {
     for (int n = 0;; ++n)
     {
         const wxString path = NumberedOutputPath(folder, source, extension, n);
-        if (wxFileName::Exists(path, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW))
+        if (ClaimedPaths().count(path) || wxFileName::Exists(path, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW))
             continue;
         const wxString temp = TemporaryPath(path);
         if (!wxFileName::Exists(temp, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW))
@@ -77,6 +89,18 @@ wxString ReserveOutputPath(const wxString& folder, const wxString& source, const
             wxRemoveFile(temp))
             return path;
     }
+}
+
+wxString ClaimOutputPath(const wxString& folder, const wxString& source, const wxString& extension)
+{
+    const wxString path = ReserveOutputPath(folder, source, extension);
+    ClaimedPaths().insert(path);
+    return path;
+}
+
+void ReleaseOutputPath(const wxString& path)
+{
+    ClaimedPaths().erase(path);
 }
 
 wxString CommitOutput(const wxString& tempPath, const wxString& finalPath, const wxString& source,

@@ -15,9 +15,17 @@ wxString TemporaryPath(const wxString& finalPath);
 bool IsOpenByAnyProcess(const wxString& path);
 
 // The first output name that is free: neither it nor its temporary exists,
+// nor has a run of this program claimed it,
 // except a temporary that nobody writes any more (left by a run that was
 // killed outright), which is removed so the name can be used.
 wxString ReserveOutputPath(const wxString& folder, const wxString& source, const wxString& extension);
+
+// ReserveOutputPath, and the name is held for this run until released:
+// several conversions start at the same moment, before any FFmpeg has opened
+// its temporary, and would otherwise all be given the same free name.
+wxString ClaimOutputPath(const wxString& folder, const wxString& source, const wxString& extension);
+// The run that claimed `path` has ended (its file is named or gone).
+void ReleaseOutputPath(const wxString& path);
 
 // Gives the finished temporary its final name, never over an existing file:
 // when that name was taken meanwhile, the next free numbered name is used.

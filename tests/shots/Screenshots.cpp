@@ -1,6 +1,7 @@
 // Takes the screenshots of the program's windows (for the README and for
 // looking at the layout): run `xvfb-run -a ./tests/screenshots <folder>`.
 // Each step checks that the window is in the state the picture shows.
+#include "mainwin/BatchConversion.h"
 #include "mainwin/FailureDialog.h"
 #include "mainwin/FileList.h"
 #include "mainwin/Ids.h"
@@ -92,4 +93,57 @@ TEST_F(Shots, MainWindowStates)
     box.Show();
     Shoot(&box, "failure-details");
     box.Hide();
+}
+
+namespace
+{
+// Shows the summary of Convert all for its picture, then answers it.
+class ShootSummary : public wxModalExpectation
+{
+protected:
+    int Invoke(wxDialog* dialog) const override
+    {
+        dialog->Show();
+        Shoot(dialog, "batch-summary");
+        dialog->Hide();
+        return wxID_OK;
+    }
+    wxString GetDefaultDescription() const override { return "the summary of Convert all"; }
+};
+}
+
+TEST_F(Shots, ConvertAllDialogAndSummary)
+{
+    if (const char* folder = getenv("SHOTS_DIR"))
+        g_folder = folder;
+    wxFileName::Mkdir(g_folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    TempFolder out("shots");
+    AddClip(TestClip("Holiday in Lisbon.mp4", 40, true, true, "1280x720"));
+    AddClip(TestClip("Interview part 2 with a rather long file name.avi", 30, true, true, "1280x720"));
+    AddClip(TestClip("Silent title sequence.avi", 2, true, false));
+    AddClip(TestClip("Concert recording.wav", 95, false, true));
+    // MP4 takes long enough to see the batch at work; then cancelled.
+    Click(m_frame, 2006);
+    ChooseFolder(out.Dir());
+    Menu(m_frame, ID_CONVERT_ALL);
+    ASSERT_TRUE(WaitFor([&] { return m_frame->m_batch && m_frame->m_batch->GetDialog() &&
+                                     m_frame->m_batch->RunningCount() == 2; }, 10000));
+    Pump(1500);
+    wxProgressDialog* dialog = m_frame->m_batch->GetDialog();
+    Shoot(dialog, "batch-progress");
+    Shoot(m_frame, "batch-main");
+    ASSERT_TRUE(m_frame->m_batch);
+    wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+    cancel.SetEventObject(dialog);
+    dialog->GetEventHandler()->ProcessEvent(cancel);
+    ASSERT_TRUE(WaitFor([&] { return !m_frame->m_batch && MPlayer::LiveCount() == 0; }, 10000));
+
+    // MP3: the silent clip has nothing to convert and fails.
+    Click(m_frame, 2015);
+    wxTEST_DIALOG(
+        {
+            Menu(m_frame, ID_CONVERT_ALL);
+            ASSERT_TRUE(WaitFor([&] { return !m_frame->m_batch && MPlayer::LiveCount() == 0; }, 120000));
+        },
+        ShootSummary());
 }

@@ -1,0 +1,78 @@
+#include "mainwin/SimultaneousSetting.h"
+
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+#include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
+#include <wx/stdpaths.h>
+#include <wx/thread.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace
+{
+const char* const kKey = "/Batch/SimultaneousConversions";
+// Two at once was quickest for audio (one core per encoder) and no slower
+// for video (x264 keeps both cores busy either way) on a two-core machine;
+// more than the cores never helps, so the default is also capped by them.
+const int kDefaultCount = 2;
+
+// "$XDG_CONFIG_HOME/tarnwick/settings.ini" (~/.config when unset).
+std::unique_ptr<wxFileConfig> OpenConfig()
+{
+    wxStandardPaths& paths = wxStandardPaths::Get();
+    paths.SetFileLayout(wxStandardPaths::FileLayout_XDG);
+    const wxFileName file(paths.GetUserConfigDir() + "/tarnwick", "settings.ini");
+    file.Mkdir(wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    return std::make_unique<wxFileConfig>("tarnwick", wxEmptyString, file.GetFullPath(), wxEmptyString,
+                                          wxCONFIG_USE_LOCAL_FILE);
+}
+}
+
+int MaxSimultaneousConversions()
+{
+    return std::max(1, wxThread::GetCPUCount());
+}
+
+int SimultaneousConversions()
+{
+    const long stored = OpenConfig()->ReadLong(kKey, kDefaultCount);
+    return static_cast<int>(std::clamp<long>(stored, 1, MaxSimultaneousConversions()));
+}
+
+void SetSimultaneousConversions(int count)
+{
+    std::unique_ptr<wxFileConfig> config = OpenConfig();
+    config->Write(kKey, static_cast<long>(std::clamp(count, 1, MaxSimultaneousConversions())));
+    config->Flush();
+}
+
+SimultaneousDialog::SimultaneousDialog(wxWindow* parent, int value)
+    : wxDialog(parent, wxID_ANY, _("Simultaneous conversions"))
+{
+    const int most = MaxSimultaneousConversions();
+    m_spin = new wxSpinCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1,
+                            most, value);
+    wxBoxSizer* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(new wxStaticText(this, wxID_ANY, _("Files converted at once:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+    row->Add(m_spin);
+    wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(new wxStaticText(this, wxID_ANY,
+                                wxString::Format(_("How many files \"Convert all\" converts at the same time\n"
+                                                   "(1 to %d, the number of processor cores)."),
+                                                 most)),
+               0, wxALL, 10);
+    sizer->Add(row, 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
+    sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 10);
+    SetSizerAndFit(sizer);
+    Centre(wxBOTH);
+}
+
+void AskSimultaneousConversions(wxWindow* parent)
+{
+    SimultaneousDialog dialog(parent, SimultaneousConversions());
+    if (dialog.ShowModal() == wxID_OK)
+        SetSimultaneousConversions(dialog.GetSpin()->GetValue());
+}
