@@ -96,7 +96,9 @@ MediaFrame::MediaFrame(const wxString& title)
 MediaFrame::~MediaFrame()
 {
     // Every controller still alive goes with the window, so no tool is left
-    // running and nothing keeps the program from ending.
+    // running and nothing keeps the program from ending; no waiting probe
+    // may start in their place.
+    m_probes.DropAll();
     if (m_player)
         m_player->ShutDown();
     MPlayer::ShutDownAll();

@@ -107,5 +107,7 @@ void MediaFrame::RunEnded(MPlayer* run)
         m_conversion = nullptr;
         m_converting = false;
     }
+    // A probe's place goes to the next waiting one.
+    m_probes.Ended(run);
     UpdateControls();
 }
