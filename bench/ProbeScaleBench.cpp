@@ -8,7 +8,7 @@
 // longest gap between ticks of a 10 ms timer while probing (how long the
 // window did not answer), and the most file descriptors held at once. Run
 // with bench/probe_scale.sh [files] [rounds].
-#include "app/ToolkitSetup.h"
+#include "bench/BenchMain.h"
 #include "mainwin/FileList.h"
 #include "mainwin/MediaFrame.h"
 #include "mainwin/ProbeQueue.h"
@@ -17,8 +17,6 @@
 #include "tests/support/Gui.h"
 #include "tests/support/Install.h"
 
-#include <gdk/gdk.h>
-#include <wx/app.h>
 #include <wx/dir.h>
 #include <wx/evtloop.h>
 #include <wx/filefn.h>
@@ -212,34 +210,11 @@ int RunBenchmark(int count, int rounds)
     Pump(200);
     return ok ? 0 : 1;
 }
-
-int g_result = 1;
-
-class BenchApp : public wxApp
-{
-public:
-    bool OnInit() override
-    {
-        wxSetAssertHandler(nullptr);
-        setvbuf(stdout, nullptr, _IOLBF, 0);
-        SetUpToolkit();
-        SetExitOnFrameDelete(false);
-        CallAfter([this] {
-            const int count = argc > 1 ? std::max(1, wxAtoi(argv[1])) : 1000;
-            const int rounds = argc > 2 ? std::max(1, wxAtoi(argv[2])) : 3;
-            g_result = RunBenchmark(count, rounds);
-            ExitMainLoop();
-        });
-        return true;
-    }
-};
 }
 
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
-
-int main(int argc, char** argv)
+int BenchBody(const wxArrayString& args)
 {
-    gdk_set_allowed_backends("x11");
-    wxEntry(argc, argv);
-    return g_result;
+    const int count = args.size() > 0 ? std::max(1, wxAtoi(args[0])) : 1000;
+    const int rounds = args.size() > 1 ? std::max(1, wxAtoi(args[1])) : 3;
+    return RunBenchmark(count, rounds);
 }
