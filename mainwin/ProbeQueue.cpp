@@ -33,11 +33,6 @@ void ProbeQueue::DropAll()
     m_waiting.clear();
 }
 
-bool ProbeQueue::IsWaiting(long rowId) const
-{
-    return std::any_of(m_waiting.begin(), m_waiting.end(), [rowId](const Pending& w) { return w.rowId == rowId; });
-}
-
 void ProbeQueue::Ended(MPlayer* run)
 {
     if (m_running.erase(run))

@@ -36,7 +36,6 @@ public:
 
     size_t Running() const { return m_running.size(); }
     size_t Waiting() const { return m_waiting.size(); }
-    bool IsWaiting(long rowId) const;
 
     // How many probes may run at once: the number of cores, at least 1.
     static size_t Cap();

@@ -12,6 +12,7 @@
 #include <wx/tokenzr.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <sys/stat.h>
 
 namespace
@@ -113,8 +114,18 @@ TEST_F(AddMany, ProbesRunAtMostOnePerCoreAndAllEndReady)
     ASSERT_TRUE(done) << "probes still running";
     EXPECT_LE(most, cap) << "more FFprobes at once than cores";
     EXPECT_EQ(std::min(cap, 12), runningSeen) << "the free places were not used";
-    EXPECT_EQ(files, ProbedFiles()) << "probes start in the order the files were added";
-    EXPECT_EQ(files, Names());
+    // Each file probed once, in the order added: probes started at the
+    // same moment may log in either order, so a file may stand at most
+    // `cap` - 1 places from its own.
+    const wxArrayString probed = ProbedFiles();
+    ASSERT_EQ(files.size(), probed.size()) << wxJoin(probed, '\n').utf8_string();
+    for (size_t i = 0; i < files.size(); ++i)
+    {
+        const int at = probed.Index(files[i]);
+        ASSERT_NE(wxNOT_FOUND, at) << files[i].utf8_string() << " was not probed";
+        EXPECT_LT(std::abs(at - static_cast<int>(i)), cap) << files[i].utf8_string() << " probed out of turn";
+    }
+    EXPECT_EQ(wxJoin(files, '\n').utf8_string(), wxJoin(Names(), '\n').utf8_string());
     for (long row = 0; row < 12; ++row)
         EXPECT_EQ("ready", Cell(row, COL_STATUS)) << row;
 }
@@ -122,14 +133,13 @@ TEST_F(AddMany, ProbesRunAtMostOnePerCoreAndAllEndReady)
 TEST_F(AddMany, DeletingAWaitingRowDropsItsProbe)
 {
     SlowProbe("0.3");
-    const wxArrayString files = Copies(6);
-    const size_t cap = ProbeQueue::Cap();
+    const long count = static_cast<long>(ProbeQueue::Cap()) + 4;
+    const wxArrayString files = Copies(count);
     Drop(files);
-    ASSERT_LT(cap, 5u) << "the last row must be waiting for this test";
 
     // The last row waits; the first one's probe runs and must end normally
     // although its row goes.
-    Select(5);
+    Select(count - 1);
     Click(m_frame, ID_DELETE);
     Select(0);
     Click(m_frame, ID_DELETE);
@@ -137,14 +147,15 @@ TEST_F(AddMany, DeletingAWaitingRowDropsItsProbe)
     Pump(50);
 
     wxArrayString kept = files;
-    kept.RemoveAt(5);
+    kept.RemoveAt(count - 1);
     kept.RemoveAt(0);
-    EXPECT_EQ(kept, Names());
-    for (long row = 0; row < 4; ++row)
+    EXPECT_EQ(wxJoin(kept, '\n').utf8_string(), wxJoin(Names(), '\n').utf8_string());
+    for (long row = 0; row < count - 2; ++row)
         EXPECT_EQ("ready", Cell(row, COL_STATUS)) << row;
     const wxArrayString probed = ProbedFiles();
-    EXPECT_EQ(wxNOT_FOUND, probed.Index(files[5])) << "the deleted waiting row was probed";
-    EXPECT_EQ(5u, probed.size());
+    EXPECT_EQ(wxNOT_FOUND, probed.Index(files[count - 1])) << "the deleted waiting row was probed";
+    EXPECT_NE(wxNOT_FOUND, probed.Index(files[0]));
+    EXPECT_EQ(static_cast<size_t>(count - 1), probed.size());
     EXPECT_EQ(0u, m_frame->m_probes.Waiting());
 }
 
@@ -191,7 +202,7 @@ TEST_P(AddManyBrokenProbe, IsReportedOncePerAdd)
     const wxArrayString files = Copies(2 * ProbeQueue::Cap() + 2);
     wxTEST_DIALOG(Drop(files), ExpectMessage(c.caption, kFfprobeMissing, wxID_OK, wxICON_ERROR));
     ASSERT_TRUE(WaitIdle(5000));
-    EXPECT_EQ(files, Names());
+    EXPECT_EQ(wxJoin(files, '\n').utf8_string(), wxJoin(Names(), '\n').utf8_string());
     for (long row = 0; row < static_cast<long>(files.size()); ++row)
     {
         EXPECT_EQ(SizeText(files[row]), Cell(row, COL_SIZE));
