@@ -7,7 +7,7 @@
 // 10 s at 1280x720 to MP4. Prints wall times, their ratios and the
 // program's own CPU time as a share of FFmpeg's. Run with
 // bench/batch.sh [audio|video] (both batches when not named).
-#include "app/ToolkitSetup.h"
+#include "bench/BenchMain.h"
 #include "bench/BenchSupport.h"
 #include "mainwin/BatchConversion.h"
 #include "mainwin/FileList.h"
@@ -213,31 +213,9 @@ int RunBenchmark(const wxString& which)
     return 0;
 }
 
-int g_result = 1;
-
-class BenchApp : public wxApp
-{
-public:
-    bool OnInit() override
-    {
-        wxSetAssertHandler(nullptr);
-        setvbuf(stdout, nullptr, _IOLBF, 0);
-        SetUpToolkit();
-        SetExitOnFrameDelete(false);
-        CallAfter([this] {
-            g_result = RunBenchmark(argc > 1 ? wxString(argv[1]) : wxString());
-            ExitMainLoop();
-        });
-        return true;
-    }
-};
 }
 
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
-
-int main(int argc, char** argv)
+int BenchBody(const wxArrayString& args)
 {
-    gdk_set_allowed_backends("x11");
-    wxEntry(argc, argv);
-    return g_result;
+    return RunBenchmark(args.empty() ? wxString() : args[0]);
 }

@@ -5,7 +5,7 @@
 // Prints the median wall-time ratio program/direct and the program's own CPU
 // time as a share of FFmpeg's. Run with bench/run.sh [rounds] [picture size].
 #include "app/AppPaths.h"
-#include "app/ToolkitSetup.h"
+#include "bench/BenchMain.h"
 #include "bench/BenchSupport.h"
 #include "mainwin/FileList.h"
 #include "mainwin/Ids.h"
@@ -15,8 +15,6 @@
 #include "tests/support/Gui.h"
 #include "tests/support/Install.h"
 
-#include <gdk/gdk.h>
-#include <wx/app.h>
 #include <wx/dir.h>
 #include <wx/evtloop.h>
 #include <wx/timer.h>
@@ -111,36 +109,11 @@ int RunBenchmark(int rounds, const wxString& size)
     Pump(200);
     return 0;
 }
-
-int g_result = 1;
-
-class BenchApp : public wxApp
-{
-public:
-    bool OnInit() override
-    {
-        wxSetAssertHandler(nullptr);
-        setvbuf(stdout, nullptr, _IOLBF, 0);
-        SetUpToolkit();
-        SetExitOnFrameDelete(false);
-        CallAfter([this] {
-            int rounds = 5;
-            if (argc > 1)
-                rounds = std::max(1, wxAtoi(argv[1]));
-            const wxString size = argc > 2 ? wxString(argv[2]) : wxString("1280x720");
-            g_result = RunBenchmark(rounds, size);
-            ExitMainLoop();
-        });
-        return true;
-    }
-};
 }
 
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
-
-int main(int argc, char** argv)
+int BenchBody(const wxArrayString& args)
 {
-    gdk_set_allowed_backends("x11");
-    wxEntry(argc, argv);
-    return g_result;
+    const int rounds = args.size() > 0 ? std::max(1, wxAtoi(args[0])) : 5;
+    const wxString size = args.size() > 1 ? args[1] : wxString("1280x720");
+    return RunBenchmark(rounds, size);
 }

@@ -5,7 +5,6 @@
 #include "mainwin/MediaFrame.h"
 #include "runner/CommandLines.h"
 #include "runner/Execute.h"
-#include "runner/MPlayer.h"
 
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
@@ -18,45 +17,63 @@ void MediaFrame::OnAddFile(wxCommandEvent& event)
     if (m_selectedRow >= 0 && m_selectedRow < m_fileList->GetItemCount())
         m_fileList->SetItemState(m_selectedRow, 0, wxLIST_STATE_SELECTED);
     m_selectedRow = -1;
-    const wxString path = wxFileSelector(_("Select file to convert."), wxEmptyString,
-                                         wxEmptyString, wxEmptyString, OpenWildcard(), 0, nullptr);
-    AddFile(path, event.GetId());
+    wxFileDialog chooser(nullptr, _("Select file to convert."), wxEmptyString, wxEmptyString, OpenWildcard(),
+                         wxFD_OPEN | wxFD_MULTIPLE);
+    wxArrayString paths;
+    if (chooser.ShowModal() == wxID_OK)
+        chooser.GetPaths(paths);
+    AddFiles(paths, event.GetId());
 }
 
 void MediaFrame::AddFile(const wxString& path, int runMode)
 {
+    AddFiles(wxArrayString(1, &path), runMode);
+}
+
+void MediaFrame::AddFiles(const wxArrayString& paths, int runMode)
+{
     m_workText.clear();
-    if (path.empty())
-        return;
-    // The path is used as the file dialog or the drop gave it: any name
-    // the file system holds can be probed, previewed and converted.
-    m_workText = path;
-    const wxFileName name(m_workText);
-
-    // The row comes first, so the probe's results always find it.
-    const long rowId = m_nextRowId++;
-    const long row = m_fileList->InsertItem(m_fileCount, wxEmptyString, name.IsOk() ? -1 : 0);
-    m_fileList->SetItemData(row, static_cast<wxUIntPtr>(rowId));
-    m_fileList->SetItem(row, COL_NAME, m_workText, -1);
-
-    m_player = new MPlayer(this, m_workText);
-    m_player->SetRowId(rowId);
-    MPlayer* probe = m_player;
-    if (wxFileExists(AppPaths::Installed(kFfprobeTool)))
+    const bool probeFound = wxFileExists(AppPaths::Installed(kFfprobeTool));
+    // Hundreds of rows go in without a redraw each.
+    const bool many = paths.size() > 1;
+    if (many)
+        m_fileList->Freeze();
+    bool added = false;
+    for (const wxString& path : paths)
     {
-        // A probe that could not start is over at once.
-        if (!probe->Run(runMode, wxEmptyString))
-            probe->ShutDown();
+        m_workText.clear();
+        if (path.empty())
+            continue;
+        // The path is used as the file dialog or the drop gave it: any name
+        // the file system holds can be probed, previewed and converted.
+        m_workText = path;
+        const wxFileName name(m_workText);
+
+        // The row comes first, so the probe's results always find it; its
+        // status stays empty until the probe ends.
+        const long rowId = m_nextRowId++;
+        const long row = m_fileList->InsertItem(m_fileCount, wxEmptyString, name.IsOk() ? -1 : 0);
+        m_fileList->SetItemData(row, static_cast<wxUIntPtr>(rowId));
+        m_fileList->SetItem(row, COL_NAME, m_workText, -1);
+        if (probeFound)
+            m_probes.Add(rowId, m_workText, runMode);
+
+        m_workText = SizeText(name.GetFullPath());
+        m_fileList->SetItem(row, COL_SIZE, m_workText, -1);
+        m_fileCount = m_fileList->GetItemCount();
+        added = true;
     }
-    else
+    if (many)
+        m_fileList->Thaw();
+    m_probes.StartWaiting();
+
+    if (added && !probeFound)
     {
-        probe->ShutDown();
+        // The newest controller would have been this file's probe, which
+        // could not run.
+        m_player = nullptr;
         wxMessageBox(BlockedMessage("FFprobe"), _("Error..."), wxOK | wxICON_ERROR);
     }
-
-    m_workText = SizeText(name.GetFullPath());
-    m_fileList->SetItem(row, COL_SIZE, m_workText, -1);
-    m_fileCount = m_fileList->GetItemCount();
 }
 
 void MediaFrame::OnDeleteFile(wxCommandEvent&)
@@ -64,6 +81,7 @@ void MediaFrame::OnDeleteFile(wxCommandEvent&)
     if (m_selectedRow >= 0 && m_selectedRow < m_fileList->GetItemCount())
     {
         m_failures.erase(RowIdOf(m_selectedRow));
+        m_probes.Drop(RowIdOf(m_selectedRow));
         m_fileList->DeleteItem(m_selectedRow);
     }
     m_fileCount = m_fileList->GetItemCount();
@@ -83,6 +101,7 @@ void MediaFrame::OnClearAll(wxCommandEvent&)
     if (m_fileList->DeleteAllItems())
         m_fileCount = 0;
     m_failures.clear();
+    m_probes.DropAll();
     m_selectedRow = -1;
     m_selectedPath = kNotChosen;
     m_startText->Clear();

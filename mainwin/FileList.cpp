@@ -89,16 +89,20 @@ DropFile::DropFile(MediaFrame* owner)
 
 bool DropFile::OnDropFiles(wxCoord, wxCoord, const wxArrayString& filenames)
 {
+    // Every accepted file of the drop is added, in the drop's order; a
+    // folder, a missing file or a refused kind is skipped without a word.
+    wxArrayString accepted;
+    for (const wxString& name : filenames)
+    {
+        m_file = name;
+        if (!m_file.empty() && wxFileExists(m_file) && HasAcceptedExtension(m_file))
+            accepted.Add(m_file);
+    }
     m_file.clear();
-    // Only the first dropped name counts; a folder is not a file.
-    if (filenames.empty() || filenames[0].empty() || !wxFileExists(filenames[0]))
+    if (accepted.empty())
         return false;
-    m_file = filenames[0];
-    const bool accepted = HasAcceptedExtension(m_file);
-    if (accepted)
-        m_owner->AddFile(m_file, ID_ADD);
-    m_file.clear();
-    return accepted;
+    m_owner->AddFiles(accepted, ID_ADD);
+    return true;
 }
 
 // ------------------------------------------------------------ pure rules

@@ -100,8 +100,10 @@ MediaFrame::~MediaFrame()
 {
     // Every controller still alive goes with the window, so no tool is left
     // running and nothing keeps the program from ending. The batch goes
-    // first: nothing may report to it while its window is going.
+    // first: nothing may report to it while its window is going; and no
+    // waiting probe may start in the place of one that ends.
     m_batch.reset();
+    m_probes.DropAll();
     if (m_player)
         m_player->ShutDown();
     MPlayer::ShutDownAll();

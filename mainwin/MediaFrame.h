@@ -6,6 +6,7 @@
 // window's RunView side and never touch its members.
 #pragma once
 
+#include "mainwin/ProbeQueue.h"
 #include "runner/RunView.h"
 
 #include <wx/bmpbuttn.h>
@@ -61,6 +62,9 @@ public:
     MPlayer* m_conversion = nullptr;
     // "Convert all" while it runs (m_converting is then set too).
     std::unique_ptr<BatchConversion> m_batch;
+    // The probes of added files, a few at a time; each one that starts is
+    // the newest controller.
+    ProbeQueue m_probes{this, [this](MPlayer* probe) { m_player = probe; }};
     wxString m_workText;
 
     // ---- controls
@@ -126,6 +130,9 @@ public:
 
     // ---- commands
     void AddFile(const wxString& path, int runMode);
+    // Adds the files in their order as AddFile adds one; a missing FFprobe
+    // is reported once for all of them.
+    void AddFiles(const wxArrayString& paths, int runMode);
     // No row selected: the trim window, the slider and the selection's
     // controls return to their empty state and a preview stops.
     void ShowNoSelection();

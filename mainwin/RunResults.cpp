@@ -124,5 +124,7 @@ void MediaFrame::RunEnded(MPlayer* run)
         else
             m_batch->RunEnded(run);
     }
+    // A probe's place goes to the next waiting one.
+    m_probes.Ended(run);
     UpdateControls();
 }

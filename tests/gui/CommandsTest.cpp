@@ -34,7 +34,7 @@ TEST_F(FileCommands, AddThroughTheOpenDialogAndCancel)
     EXPECT_FALSE(m_frame->m_convertButton->IsEnabled());
 }
 
-TEST_F(FileCommands, DropTakesTheFirstAcceptedFileOnly)
+TEST_F(FileCommands, DropAddsEveryAcceptedFileInOrder)
 {
     TempFolder in("drop");
     const wxString upper = in.Path("clip.MP4");
@@ -48,25 +48,41 @@ TEST_F(FileCommands, DropTakesTheFirstAcceptedFileOnly)
         wxArrayString names;
         bool accepted;
     };
+    wxArrayString refusedOnly;
+    refusedOnly.Add(mxf);
+    refusedOnly.Add(in.Path("folder.avi"));
+    refusedOnly.Add(in.Path("missing.avi"));
+    refusedOnly.Add(wxEmptyString);
     const Case cases[] = {
         {wxArrayString(1, &mxf), false},
         {wxArrayString(1, wxString(in.Path("folder.avi"))), false},
         {wxArrayString(1, wxString(in.Path("missing.avi"))), false},
         {wxArrayString(), false},
+        {refusedOnly, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.accepted, m_frame->m_dropTarget->OnDropFiles(0, 0, c.names)) << c.names.size();
     EXPECT_EQ(0, m_frame->m_fileList->GetItemCount());
 
-    wxArrayString three;
-    three.Add(upper);
-    three.Add(TestClip("drop.mp4", 1));
-    three.Add(TestClip("dialog.avi", 2));
-    EXPECT_TRUE(m_frame->m_dropTarget->OnDropFiles(0, 0, three));
+    // Refused names anywhere in the drop, the first one too, are skipped.
+    wxArrayString mixed;
+    mixed.Add(mxf);
+    mixed.Add(upper);
+    mixed.Add(in.Path("folder.avi"));
+    mixed.Add(TestClip("drop.mp4", 1));
+    mixed.Add(in.Path("missing.avi"));
+    mixed.Add(TestClip("dialog.avi", 2));
+    EXPECT_TRUE(m_frame->m_dropTarget->OnDropFiles(0, 0, mixed));
     WaitIdle(10000);
-    ASSERT_EQ(1, m_frame->m_fileList->GetItemCount());
-    EXPECT_EQ(upper, Cell(0, 1));
-    EXPECT_EQ("ready", Cell(0, 5));
+    ASSERT_EQ(3, m_frame->m_fileList->GetItemCount());
+    EXPECT_EQ(3, m_frame->m_fileCount);
+    const wxString added[] = {upper, TestClip("drop.mp4", 1), TestClip("dialog.avi", 2)};
+    for (long row = 0; row < 3; ++row)
+    {
+        EXPECT_EQ(added[row], Cell(row, 1));
+        EXPECT_EQ("ready", Cell(row, 5));
+    }
+    EXPECT_EQ("0h 0m 2s", Cell(2, 4));
 }
 
 TEST_F(FileCommands, DeleteUsesTheRememberedIndexAndClearResets)

@@ -32,28 +32,17 @@ void PrintTo(const InputKind& kind, std::ostream* out)
 }
 
 // Accepts the open dialog after checking what it offers.
-class ExpectOpenDialog : public wxModalExpectation
+class ExpectOpenDialog : public ExpectFile
 {
 public:
-    explicit ExpectOpenDialog(const wxString& path) : m_path(path) {}
+    using ExpectFile::ExpectFile;
 
 protected:
-    int Invoke(wxDialog* dialog) const override
+    void CheckChooser(const wxFileDialog& chooser) const override
     {
-        wxFileDialog* chooser = dynamic_cast<wxFileDialog*>(dialog);
-        if (!chooser)
-            return wxID_NONE;
-        EXPECT_EQ("Select file to convert.", chooser->GetMessage());
-        EXPECT_EQ(OpenWildcard(), chooser->GetWildcard());
-        chooser->SetPath(m_path);
-        WaitFor([&] { return chooser->GetPath() == m_path; }, 3000);
-        EXPECT_EQ(m_path, chooser->GetPath());
-        return wxID_OK;
+        EXPECT_EQ("Select file to convert.", chooser.GetMessage());
+        EXPECT_EQ(OpenWildcard(), chooser.GetWildcard());
     }
-    wxString GetDefaultDescription() const override { return "open dialog for " + m_path; }
-
-private:
-    wxString m_path;
 };
 }
 

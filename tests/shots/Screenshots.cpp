@@ -147,3 +147,25 @@ TEST_F(Shots, ConvertAllDialogAndSummary)
         },
         ShootSummary());
 }
+
+TEST_F(Shots, AddingManyFiles)
+{
+    if (const char* folder = getenv("SHOTS_DIR"))
+        g_folder = folder;
+    wxFileName::Mkdir(g_folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    // FFprobe slowed down, so the picture catches rows still waiting.
+    m_install->FakeTool("conv/ffprobe", "sleep 1\nexec /usr/bin/ffprobe \"$@\"");
+    TempFolder in("shots");
+    wxArrayString files;
+    for (int i = 1; i <= 14; ++i)
+    {
+        const wxString path = in.Path(wxString::Format("Track %02d.wav", i));
+        ASSERT_TRUE(wxCopyFile(TestClip("Concert recording.wav", 95, false, true), path));
+        files.Add(path);
+    }
+    ASSERT_TRUE(m_frame->m_dropTarget->OnDropFiles(0, 0, files));
+    ASSERT_TRUE(WaitFor([&] { return Cell(1, 5) == "ready"; }, 10000));
+    EXPECT_EQ("", Cell(13, 5));
+    Shoot(m_frame, "main-adding-many");
+    ASSERT_TRUE(WaitIdle(60000));
+}

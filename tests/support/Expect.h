@@ -45,19 +45,27 @@ private:
 };
 
 // The open-file chooser of "Add file": its prompt, a wildcard that offers
-// every accepted extension, then `path` given.
+// every accepted extension, then `path` (or all of `paths`) selected.
 class ExpectFile : public wxModalExpectation
 {
 public:
-    explicit ExpectFile(const wxString& path, int answer = wxID_OK) : m_path(path), m_answer(answer) {}
+    explicit ExpectFile(const wxString& path, int answer = wxID_OK)
+        : m_paths(1, &path), m_answer(answer)
+    {
+    }
+    explicit ExpectFile(const wxArrayString& paths, int answer = wxID_OK) : m_paths(paths), m_answer(answer) {}
 
 protected:
     int Invoke(wxDialog* dialog) const override;
-    wxString GetDefaultDescription() const override { return "file chooser for " + m_path; }
+    wxString GetDefaultDescription() const override { return "file chooser for " + wxJoin(m_paths, ' '); }
     virtual void CheckChooser(const wxFileDialog& chooser) const;
 
 private:
-    wxString m_path;
+    // A chooser that takes several files: each is selected, as a user
+    // selects them with Ctrl held down.
+    void SelectAll(wxFileDialog* chooser) const;
+
+    wxArrayString m_paths;
     int m_answer;
 };
 
