@@ -1,11 +1,13 @@
 #include "runner/Execute.h"
 
 #include "app/AppPaths.h"
+#include "runner/Spawn.h"
 
 #include <wx/filename.h>
 #include <wx/intl.h>
 
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace
@@ -39,6 +41,18 @@ long ExecuteTool(const ArgVector& argv, int flags, wxProcess* process)
     for (const wxString& w : words)
         raw.push_back(w.wc_str());
     raw.push_back(nullptr);
+
+    // A run that reports its end starts without copying the program.
+    if (process && !(flags & wxEXEC_SYNC))
+    {
+        std::vector<std::string> bytes;
+        for (const wchar_t* w : raw)
+        {
+            if (w)
+                bytes.push_back(std::string(wxString(w).fn_str()));
+        }
+        return SpawnTool(bytes, AppPaths::InstallDir(), process);
+    }
 
     wxExecuteEnv env;
     env.cwd = AppPaths::InstallDir();

@@ -3,6 +3,7 @@
 // termination signal or killed outright during a conversion; and what the
 // next conversion makes of the hidden file a killed run leaves behind.
 #include "runner/OutputFile.h"
+#include "runner/Spawn.h"
 #include "tests/gui/FaultFixture.h"
 
 #include <X11/Xatom.h>
@@ -419,7 +420,7 @@ protected:
         while (ProcessState(pid) != 'Z' && Elapsed(since) < 15000)
             Sleep(20);
         ASSERT_EQ('Z', ProcessState(pid)) << "the tool did not end";
-        wxTheApp->CheckSignal();
+        ReapEndedTools(); // what the reaping timer does at its next tick
     }
 
     // The main window of a started program, once the splash has gone.
