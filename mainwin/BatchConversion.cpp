@@ -23,15 +23,6 @@ const int kRedrawMilliseconds = 1000;
 // The running files' names are cut to fit the dialog's line.
 const size_t kNamesWidth = 70;
 
-wxString Reason(const RunFailure& failure)
-{
-    // The message leads with "The conversion of '<name>' failed:"; the
-    // summary names the file itself.
-    const int gap = failure.message.Find("\n\n");
-    wxString reason = gap == wxNOT_FOUND ? failure.message : failure.message.Mid(gap + 2);
-    reason.Replace("\n", " ");
-    return reason;
-}
 }
 
 BatchConversion::BatchConversion(MediaFrame* frame, const ConversionJob& format, const wxString& folder, int limit)
@@ -268,7 +259,9 @@ void BatchConversion::ShowSummary()
     {
         const auto why = m_failures.find(row.first);
         const bool known = why != m_failures.end();
-        text << "\n\n" << row.second << ": " << (known ? Reason(why->second) : wxString(_("no reason was given.")));
+        wxString reason = known ? why->second.reason : wxString(_("no reason was given."));
+        reason.Replace("\n", " "); // one line per file
+        text << "\n\n" << row.second << ": " << reason;
         if (known)
             details << row.second << "\n" << FailureDetailsText(why->second) << "\n\n";
     }

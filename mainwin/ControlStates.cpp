@@ -73,5 +73,11 @@ void MediaFrame::UpdateControls()
     // The trim boxes go with the trim buttons.
     m_startText->Enable((flags & ROW_SELECTED) != 0);
     m_endText->Enable((flags & ROW_SELECTED) != 0);
-    m_statusPicture->SetBitmap(m_converting ? m_busyBitmap : m_idleBitmap);
+    // Every probe that ends comes here: the picture is redrawn only when
+    // the light really changes.
+    if (m_busyShown != m_converting)
+    {
+        m_busyShown = m_converting;
+        m_statusPicture->SetBitmap(m_converting ? m_busyBitmap : m_idleBitmap);
+    }
 }

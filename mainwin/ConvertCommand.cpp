@@ -136,12 +136,8 @@ void MediaFrame::OnConvertAll(wxCommandEvent&)
     if (!pending.empty())
         return;
 
-    ConversionJob format;
-    format.extension = m_extension;
-    format.extraArgs = m_extraArgs;
-    format.audioArgs = m_audioArgs;
-    format.videoArgs = m_videoArgs;
-    auto batch = std::make_unique<BatchConversion>(this, format, m_outputDir, SimultaneousConversions());
+    // The chosen format; the batch converts whole files whatever the trim.
+    auto batch = std::make_unique<BatchConversion>(this, SelectedJob(), m_outputDir, SimultaneousConversions());
     bool any = false;
     for (long row = 0; row < m_fileList->GetItemCount(); ++row)
     {

@@ -173,6 +173,7 @@ private:
     void RealisePreviewPanel(wxWindowCreateEvent& event);
 
     long m_nextRowId = 1;
+    bool m_busyShown = false; // the status light shows the busy picture
     // Why each "failed" row failed, until it converts again.
     std::map<long, RunFailure> m_failures;
 

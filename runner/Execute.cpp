@@ -17,7 +17,7 @@ namespace
 // the program even when the program is killed outright or crashes. The
 // toolkit forks for us, so this is the one place where it can be set.
 const char* const kParentDeathWrapper = "/usr/bin/setpriv";
-const wchar_t* const kParentDeathArgs[] = {L"--pdeathsig", L"KILL", L"--"};
+const char* const kParentDeathArgs[] = {"--pdeathsig", "KILL", "--"};
 }
 
 long ExecuteTool(const ArgVector& argv, int flags, wxProcess* process)
@@ -28,32 +28,31 @@ long ExecuteTool(const ArgVector& argv, int flags, wxProcess* process)
     if (argv.empty() || !wxFileName::IsFileExecutable(argv[0].text))
         return (flags & wxEXEC_SYNC) ? -1 : 0;
 
+    // The words of the command, behind the parent-death wrapper when it is
+    // there (looked for once).
+    static const bool wrapped = wxFileName::IsFileExecutable(kParentDeathWrapper);
     std::vector<wxString> words;
+    if (wrapped)
+    {
+        words.push_back(kParentDeathWrapper);
+        words.insert(words.end(), std::begin(kParentDeathArgs), std::end(kParentDeathArgs));
+    }
     for (const Arg& a : argv)
         words.push_back(a.text);
-    std::vector<const wchar_t*> raw;
-    static const wxString wrapper = kParentDeathWrapper;
-    if (wxFileName::IsFileExecutable(wrapper))
-    {
-        raw.push_back(wrapper.wc_str());
-        raw.insert(raw.end(), std::begin(kParentDeathArgs), std::end(kParentDeathArgs));
-    }
-    for (const wxString& w : words)
-        raw.push_back(w.wc_str());
-    raw.push_back(nullptr);
 
     // A run that reports its end starts without copying the program.
     if (process && !(flags & wxEXEC_SYNC))
     {
         std::vector<std::string> bytes;
-        for (const wchar_t* w : raw)
-        {
-            if (w)
-                bytes.push_back(std::string(wxString(w).fn_str()));
-        }
+        for (const wxString& w : words)
+            bytes.push_back(std::string(w.fn_str()));
         return SpawnTool(bytes, AppPaths::InstallDir(), process);
     }
 
+    std::vector<const wchar_t*> raw;
+    for (const wxString& w : words)
+        raw.push_back(w.wc_str());
+    raw.push_back(nullptr);
     wxExecuteEnv env;
     env.cwd = AppPaths::InstallDir();
     return wxExecute(raw.data(), flags, process, &env);

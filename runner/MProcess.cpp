@@ -169,7 +169,8 @@ void MProcess::OnTerminate(int, int status)
             RunFailure failure;
             failure.rowId = m_rowId;
             failure.name = m_name;
-            failure.message = m_failureReason;
+            failure.reason = m_failureReason;
+            failure.message = wxString::Format(_("The conversion of '%s' failed:\n\n%s"), m_name, m_failureReason);
             failure.commandLine = m_commandLine;
             for (const wxString& line : m_recentLines)
                 failure.output << line << "\n";
@@ -238,7 +239,7 @@ wxString MProcess::FailureReason(int status) const
         else
             reason = wxString::Format(_("FFmpeg stopped unexpectedly (status %d)."), status);
     }
-    return wxString::Format(_("The conversion of '%s' failed:\n\n%s"), m_name, reason);
+    return reason;
 }
 
 void MProcess::CloseProgress()

@@ -76,6 +76,7 @@ private:
     void FinishConversion(int status);
     void CloseProgress();
     void OpenProgress();
+    // Why a conversion that was not cancelled failed, in a line or two.
     wxString FailureReason(int status) const;
 
     LineReader m_out;

@@ -29,6 +29,7 @@ struct RunFailure
 {
     long rowId = -1;
     wxString name;        // the source's name without folder and extension
+    wxString reason;      // why, in a line or two
     wxString message;     // "The conversion of '<name>' failed:\n\n<reason>"
     wxString commandLine; // the FFmpeg command in its one-line form
     wxString output;      // the last lines FFmpeg wrote

@@ -70,6 +70,19 @@ protected:
         Pump(50);
     }
 
+    // A conversion to MP3 without a dialog of its own, as a batch runs it.
+    MPlayer* Mp3Conversion(const wxString& source)
+    {
+        MPlayer* run = new MPlayer(&m_view, source);
+        ConversionJob job;
+        job.extension = "mp3";
+        job.videoArgs = "-vn";
+        job.audioArgs = "-c:a libmp3lame";
+        run->SetJob(job);
+        run->SetOwnProgressDialog(false);
+        return run;
+    }
+
     TestInstall m_install;
     FakeView m_view;
     TempFolder m_out{"out"};
@@ -90,14 +103,7 @@ TEST_F(RunViewTest, AProbeReportsTypeAndDurationOfItsRow)
 
 TEST_F(RunViewTest, AConversionWithoutADialogReportsItsProgressAndState)
 {
-    MPlayer* run = new MPlayer(&m_view, TestClip("fake.mkv", 4));
-    ConversionJob job;
-    job.extension = "mp3";
-    job.videoArgs = "-vn";
-    job.audioArgs = "-c:a libmp3lame";
-    run->SetJob(job);
-    run->SetOwnProgressDialog(false);
-    RunToTheEnd(run, RUN_CONVERT, m_out.Dir());
+    RunToTheEnd(Mp3Conversion(TestClip("fake.mkv", 4)), RUN_CONVERT, m_out.Dir());
     EXPECT_TRUE(m_view.Saw("7 converting"));
     EXPECT_TRUE(m_view.Saw("7 finished"));
     EXPECT_GT(m_view.lastTime, 1.0f);
@@ -107,14 +113,7 @@ TEST_F(RunViewTest, AConversionWithoutADialogReportsItsProgressAndState)
 
 TEST_F(RunViewTest, AFailedConversionReportsItsCommandAndFfmpegsLines)
 {
-    MPlayer* run = new MPlayer(&m_view, TestClip("silent.avi", 1, true, false));
-    ConversionJob job;
-    job.extension = "mp3";
-    job.videoArgs = "-vn";
-    job.audioArgs = "-c:a libmp3lame";
-    run->SetJob(job);
-    run->SetOwnProgressDialog(false);
-    RunToTheEnd(run, RUN_CONVERT, m_out.Dir());
+    RunToTheEnd(Mp3Conversion(TestClip("silent.avi", 1, true, false)), RUN_CONVERT, m_out.Dir());
     EXPECT_TRUE(m_view.Saw("7 failed"));
     ASSERT_EQ(1u, m_view.failures.size());
     const RunFailure& failure = m_view.failures[0];
