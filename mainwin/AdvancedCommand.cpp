@@ -25,6 +25,8 @@ void MediaFrame::OnAdvancedSettings(wxCommandEvent&)
     // Destroyed right here, not later at idle time: its destruction writes
     // m_extraArgs, which the rewriting below works on.
     std::unique_ptr<CustomSettings> dialog = std::make_unique<CustomSettings>(this);
+    // A custom format is no device's, whichever way the dialog closes.
+    m_deviceFormat = false;
     if (dialog->ShowModal() != wxID_OK)
     {
         // The extension is the window's mark for no format; the box shows it

@@ -97,7 +97,9 @@ void BatchConversion::StartMore()
         const wxString path = m_frame->m_fileList->GetItemText(row, COL_NAME);
         MPlayer* controller = new MPlayer(m_frame, path);
         controller->SetRowId(rowId);
-        controller->SetJob(m_format);
+        ConversionJob job = m_format;
+        job.streams = m_frame->StreamsOf(rowId);
+        controller->SetJob(job);
         controller->SetOwnProgressDialog(false);
         m_running[controller] = Running{rowId, wxFileName(path).GetFullName(), 0};
         // Nothing started (the tool's message has been shown): the

@@ -5,6 +5,7 @@
 #include "mainwin/FileList.h"
 #include "mainwin/Ids.h"
 #include "mainwin/MediaFrame.h"
+#include "mainwin/KeepDatesSetting.h"
 #include "mainwin/SimultaneousSetting.h"
 #include "runner/CommandLines.h"
 #include "runner/Execute.h"
@@ -12,6 +13,7 @@
 #include "runner/TimeText.h"
 
 #include <wx/filefn.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 
 namespace
@@ -108,6 +110,10 @@ ConversionJob MediaFrame::SelectedJob() const
     job.toFileEnd = EndIsFileEnd();
     // An end of 0 means the length is unknown: convert the whole file.
     job.spanSec = m_endSec > 0 ? m_spanSec : 0;
+    job.deviceFormat = m_deviceFormat;
+    job.keepDates = m_optionsMenu ? m_optionsMenu->IsChecked(ID_KEEP_DATES) : KeepOriginalDates();
+    if (m_selectedRow >= 0)
+        job.streams = StreamsOf(RowIdOf(m_selectedRow));
     return job;
 }
 
@@ -183,6 +189,17 @@ void MediaFrame::EndBatch()
 void MediaFrame::OnSimultaneous(wxCommandEvent&)
 {
     AskSimultaneousConversions(this);
+}
+
+void MediaFrame::OnKeepDates(wxCommandEvent& event)
+{
+    SetKeepOriginalDates(event.IsChecked());
+}
+
+std::vector<ProbeStream> MediaFrame::StreamsOf(long rowId) const
+{
+    const auto found = m_streams.find(rowId);
+    return found == m_streams.end() ? std::vector<ProbeStream>() : found->second;
 }
 
 void MediaFrame::CancelConversion()

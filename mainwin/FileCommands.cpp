@@ -81,6 +81,7 @@ void MediaFrame::OnDeleteFile(wxCommandEvent&)
     if (m_selectedRow >= 0 && m_selectedRow < m_fileList->GetItemCount())
     {
         m_failures.erase(RowIdOf(m_selectedRow));
+        m_streams.erase(RowIdOf(m_selectedRow));
         m_probes.Drop(RowIdOf(m_selectedRow));
         m_fileList->DeleteItem(m_selectedRow);
     }
@@ -101,6 +102,7 @@ void MediaFrame::OnClearAll(wxCommandEvent&)
     if (m_fileList->DeleteAllItems())
         m_fileCount = 0;
     m_failures.clear();
+    m_streams.clear();
     m_probes.DropAll();
     m_selectedRow = -1;
     m_selectedPath = kNotChosen;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "mainwin/ProbeQueue.h"
+#include "runner/ProbeResult.h"
 #include "runner/RunView.h"
 
 #include <wx/bmpbuttn.h>
@@ -52,6 +53,9 @@ public:
     wxString m_audioArgs;
     wxString m_videoArgs;
     wxString m_extraArgs;
+    // The chosen format is a device's (PSP, iPod, AMV, 3GP, Flash): its files
+    // keep one audio track.
+    bool m_deviceFormat = false;
     wxString m_selectedPath;
     bool m_converting = false;
     MPlayer* m_player = nullptr;
@@ -118,8 +122,7 @@ public:
     const RunFailure* SelectedFailure() const;
 
     // ---- what tool runs report (RunView)
-    void ShowFileType(long rowId, const wxString& type) override;
-    void ShowDuration(long rowId, const wxString& timeText) override;
+    void ShowProbe(long rowId, const ProbeResult& probe) override;
     void ShowErrorMarker(long rowId, const ErrorMarker& marker) override;
     void ShowRowState(long rowId, RowState state) override;
     void ShowConversionTime(long rowId, float seconds) override;
@@ -153,6 +156,9 @@ public:
     void OnConvert(wxCommandEvent& event);
     void OnConvertAll(wxCommandEvent& event);
     void OnSimultaneous(wxCommandEvent& event);
+    void OnKeepDates(wxCommandEvent& event);
+    // The streams the probe found in a row's file; empty when not known.
+    std::vector<ProbeStream> StreamsOf(long rowId) const;
     // The batch has nothing left to do: the window is idle again and the
     // summary is shown.
     void EndBatch();
@@ -176,6 +182,8 @@ private:
     bool m_busyShown = false; // the status light shows the busy picture
     // Why each "failed" row failed, until it converts again.
     std::map<long, RunFailure> m_failures;
+    // The streams each probed row holds, by row id.
+    std::map<long, std::vector<ProbeStream>> m_streams;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -2,6 +2,7 @@
 #include "app/Icon.h"
 #include "mainwin/FileList.h"
 #include "mainwin/Ids.h"
+#include "mainwin/KeepDatesSetting.h"
 #include "mainwin/MediaFrame.h"
 #include "mainwin/Presets.h"
 #include "ui/CustomBGWin.h"
@@ -66,6 +67,9 @@ void MediaFrame::BuildMenus()
     m_optionsMenu->Append(ID_MENU_ADVANCED, _("Advance Settings"), wxEmptyString);
     m_optionsMenu->Append(ID_SIMULTANEOUS, _("Simultaneous conversions..."),
                           _("How many files Convert all converts at once"));
+    m_optionsMenu->AppendCheckItem(ID_KEEP_DATES, _("Keep original dates"),
+                                   _("Converted files take the modification time of their originals"));
+    m_optionsMenu->Check(ID_KEEP_DATES, KeepOriginalDates());
 
     wxMenu* help = new wxMenu;
     help->Append(ID_INSTRUCTIONS, _("&Instructions\tf1"), wxEmptyString);

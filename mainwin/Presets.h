@@ -12,6 +12,7 @@ struct Preset
     const char* audioArgs;
     const char* extraArgs;
     const char* labelSuffix;
+    bool device; // a device's format: one audio track
 };
 
 extern const Preset kPresets[];

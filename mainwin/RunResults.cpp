@@ -7,22 +7,19 @@
 #include "mainwin/MediaFrame.h"
 #include "runner/MPlayer.h"
 #include "runner/OutputRules.h"
+#include "runner/ProbeResult.h"
 
 
-void MediaFrame::ShowFileType(long rowId, const wxString& type)
+void MediaFrame::ShowProbe(long rowId, const ProbeResult& probe)
 {
     const long row = RowOfId(rowId);
     if (row < 0)
         return; // the row of this run is gone
-    m_fileList->SetItem(row, COL_TYPE, type, -1);
+    m_fileList->SetItem(row, COL_DURATION, DurationText(probe), -1);
+    m_fileList->SetItem(row, COL_TYPE, FileTypeText(probe), -1);
     m_fileList->ShowStatus(row, RowStatus::Ready);
-}
-
-void MediaFrame::ShowDuration(long rowId, const wxString& timeText)
-{
-    const long row = RowOfId(rowId);
-    if (row >= 0)
-        m_fileList->SetItem(row, COL_DURATION, timeText, -1);
+    // What the conversion keeps is chosen from these.
+    m_streams[rowId] = probe.streams;
 }
 
 void MediaFrame::ShowErrorMarker(long rowId, const ErrorMarker& marker)

@@ -1,11 +1,10 @@
 #include "mainwin/SimultaneousSetting.h"
 
-#include <wx/fileconf.h>
-#include <wx/filename.h>
+#include "mainwin/SettingsFile.h"
+
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
-#include <wx/stdpaths.h>
 #include <wx/thread.h>
 
 #include <algorithm>
@@ -18,17 +17,6 @@ const char* const kKey = "/Batch/SimultaneousConversions";
 // for video (x264 keeps both cores busy either way) on a two-core machine;
 // more than the cores never helps, so the default is also capped by them.
 const int kDefaultCount = 2;
-
-// "$XDG_CONFIG_HOME/tarnwick/settings.ini" (~/.config when unset).
-std::unique_ptr<wxFileConfig> OpenConfig()
-{
-    wxStandardPaths& paths = wxStandardPaths::Get();
-    paths.SetFileLayout(wxStandardPaths::FileLayout_XDG);
-    const wxFileName file(paths.GetUserConfigDir() + "/tarnwick", "settings.ini");
-    file.Mkdir(wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    return std::make_unique<wxFileConfig>("tarnwick", wxEmptyString, file.GetFullPath(), wxEmptyString,
-                                          wxCONFIG_USE_LOCAL_FILE);
-}
 }
 
 int MaxSimultaneousConversions()
@@ -38,13 +26,13 @@ int MaxSimultaneousConversions()
 
 int SimultaneousConversions()
 {
-    const long stored = OpenConfig()->ReadLong(kKey, kDefaultCount);
+    const long stored = OpenSettingsFile()->ReadLong(kKey, kDefaultCount);
     return static_cast<int>(std::clamp<long>(stored, 1, MaxSimultaneousConversions()));
 }
 
 void SetSimultaneousConversions(int count)
 {
-    std::unique_ptr<wxFileConfig> config = OpenConfig();
+    std::unique_ptr<wxFileConfig> config = OpenSettingsFile();
     config->Write(kKey, static_cast<long>(std::clamp(count, 1, MaxSimultaneousConversions())));
     config->Flush();
 }

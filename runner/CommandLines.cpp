@@ -2,11 +2,13 @@
 
 #include "app/AppPaths.h"
 #include "runner/FilterChain.h"
+#include "runner/StreamMapping.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 
+#include <algorithm>
 #include <cstring>
 
 const char* const kFfprobeTool = "conv/ffprobe";
@@ -27,11 +29,29 @@ wxString AsFileArgument(const wxString& path)
 }
 }
 
+MappingTarget MappingTargetOf(const ConversionJob& job, const ArgVector& options)
+{
+    const auto has = [&](const char* option) {
+        return std::any_of(options.begin(), options.end(), [&](const Arg& a) { return a.text == option; });
+    };
+    MappingTarget target;
+    target.extension = job.extension;
+    target.device = job.deviceFormat;
+    target.noVideo = has("-vn");
+    target.noAudio = has("-an");
+    target.filteredVideo = has("-filter_complex");
+    return target;
+}
+
 ArgVector ProbeCommand(const wxString& path)
 {
     ArgVector argv;
     AppendArg(argv, AppPaths::Installed(kFfprobeTool));
-    AppendOptions(argv, "-loglevel error -show_format");
+    // Only the fields the list and the conversion need, as JSON: the text of
+    // a tag cannot pass for one of them.
+    AppendOptions(argv, "-loglevel error -of json -show_entries");
+    AppendArg(argv, "format=format_name,duration:stream=index,codec_type,codec_name:"
+                    "stream_disposition=default,attached_pic:stream_tags=language,title:chapter=id");
     AppendArg(argv, AsFileArgument(path), true);
     return argv;
 }
@@ -65,12 +85,20 @@ ArgVector ConversionCommand(const ConversionJob& job, const wxString& outputPath
     AppendOptions(options, job.audioArgs);
     AppendOptions(options, job.videoArgs);
 
+    // What of the source is kept: the format's options stay as they are,
+    // the stream maps come after them.
+    const StreamMapping mapping = MapStreams(job.streams, MappingTargetOf(job, options));
+    if (mapping.keepsCover)
+        options.erase(std::remove_if(options.begin(), options.end(), [](const Arg& a) { return a.text == "-vn"; }),
+                      options.end());
+
     ArgVector argv;
     AppendArg(argv, AppPaths::Installed(kFfmpegTool));
     AppendArg(argv, "-i");
     AppendArg(argv, AsFileArgument(job.source), true);
     for (Arg& a : JoinVideoFilters(options))
         argv.push_back(std::move(a));
+    argv.insert(argv.end(), mapping.args.begin(), mapping.args.end());
     if (job.spanSec > 0)
     {
         AppendArg(argv, "-ss");

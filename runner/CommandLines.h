@@ -3,6 +3,9 @@
 #pragma once
 
 #include "runner/ArgVector.h"
+#include "runner/ProbeResult.h"
+
+#include <vector>
 
 // Installed tools, relative to the installation folder.
 extern const char* const kFfprobeTool;
@@ -26,7 +29,18 @@ struct ConversionJob
     // of the last second that the whole-second positions cannot express is
     // kept. The start still applies.
     bool toFileEnd = false;
+    // The source's streams as the probe found them (empty: not known), and
+    // whether the format is one of a device's, which plays one audio track.
+    std::vector<ProbeStream> streams;
+    bool deviceFormat = false;
+    // The converted file takes its source's modification time.
+    bool keepDates = true;
 };
+
+struct MappingTarget;
+// The target of a job's stream mapping, from its extension, its device flag
+// and its split options.
+MappingTarget MappingTargetOf(const ConversionJob& job, const ArgVector& options);
 
 ArgVector ProbeCommand(const wxString& path);
 ArgVector PreviewCommand(unsigned long windowId, int startSec, const wxString& path);

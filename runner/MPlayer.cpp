@@ -111,6 +111,7 @@ bool MPlayer::Run(int mode, const wxString& folder)
         m_temporaryPath = TemporaryPath(m_outputPath);
         m_process->StartRun(mode, m_rowId, m_outputPath, m_job.spanSec, name);
         m_process->SetTemporaryPath(m_temporaryPath, m_job.source, m_job.extension);
+        m_process->SetKeepDates(m_job.keepDates);
         started = Launch(ConversionCommand(m_job, m_temporaryPath), &m_pid, "FFmpeg");
         break;
     }

@@ -1,8 +1,10 @@
 #include "runner/MProcess.h"
 
+#include "runner/FileDates.h"
 #include "runner/MPlayer.h"
 #include "runner/OutputFile.h"
 #include "runner/OutputRules.h"
+#include "runner/ProbeResult.h"
 #include "runner/TimeText.h"
 
 #include <wx/filefn.h>
@@ -90,11 +92,18 @@ void MProcess::HandleOutputLine(const wxString& line)
         return;
     }
 
-    wxString value;
-    if (m_mode != RUN_CONVERT && ParseDuration(line, &value))
-        view->ShowDuration(m_rowId, FormatTime(value));
-    else if (ParseFormatName(line, &value))
-        view->ShowFileType(m_rowId, value);
+    // A probe's JSON is read whole once FFprobe has ended.
+    if (IsProbe(m_mode) && m_probeJson.size() < kProbeJsonLimit)
+        m_probeJson.append(line.utf8_str()).append("\n");
+}
+
+void MProcess::ShowProbe()
+{
+    ProbeResult probe;
+    RunView* view = m_view.get();
+    if (view && ParseProbeJson(m_probeJson, &probe))
+        view->ShowProbe(m_rowId, probe);
+    m_probeJson.clear();
 }
 
 void MProcess::HandleErrorLine(const wxString& line)
@@ -155,6 +164,8 @@ void MProcess::OnTerminate(int, int status)
         }
         m_value.clear();
 
+        if (IsProbe(m_mode))
+            ShowProbe();
         if (m_mode == RUN_CONVERT)
             FinishConversion(m_status);
 
@@ -207,7 +218,11 @@ void MProcess::FinishConversion(int status)
                 finished = false;
             }
             else
+            {
                 m_outputPath = named;
+                if (m_keepDates)
+                    CopyFileTimes(m_source, named);
+            }
         }
         if (!finished)
             DiscardOutput(m_temporaryPath);

@@ -54,6 +54,8 @@ public:
     // The hidden file FFmpeg writes; renamed to the output path once the
     // run has finished, removed otherwise.
     void SetTemporaryPath(const wxString& path, const wxString& source, const wxString& extension);
+    // The finished file takes its source's modification time.
+    void SetKeepDates(bool keep) { m_keepDates = keep; }
     // The child's end has been reported (its results may still be unread).
     bool HasEnded() const { return m_ended; }
     // The command line as shown in a failure's details.
@@ -73,6 +75,8 @@ public:
 private:
     void HandleOutputLine(const wxString& line);
     void HandleErrorLine(const wxString& line);
+    // The probe's whole output has been read: its result goes to the row.
+    void ShowProbe();
     void FinishConversion(int status);
     void CloseProgress();
     void OpenProgress();
@@ -80,6 +84,10 @@ private:
     wxString FailureReason(int status) const;
 
     LineReader m_out;
+    // A probe's JSON, collected until FFprobe ends. A few streams take a few
+    // KB; the limit only guards against a file that claims thousands.
+    std::string m_probeJson;
+    static constexpr size_t kProbeJsonLimit = 4 << 20;
     LineReader m_err;
     // A conversion's last lines, for the details of a failure.
     std::deque<wxString> m_recentLines;
@@ -98,6 +106,7 @@ private:
     wxString m_name;
     wxString m_commandLine;
     bool m_ownDialog = true;
+    bool m_keepDates = false;
     bool m_cancelRequested = false;
     wxString m_markerMessage; // a marker's message, for a failed conversion
     wxString m_writeError;    // FFmpeg could not write its output

@@ -17,25 +17,6 @@ const size_t kErrorMarkerCount = sizeof(kErrorMarkers) / sizeof(kErrorMarkers[0]
 const char* const kTypeDashes = "   ----   ";
 const char* const kDurationDashes = "   ----";
 
-bool ParseFormatName(const wxString& line, wxString* value)
-{
-    const wxString text = wxString(line).Trim(false);
-    if (!text.StartsWith("format_name="))
-        return false;
-    *value = text.AfterFirst('=').BeforeFirst(' ');
-    value->Trim();
-    return true;
-}
-
-bool ParseDuration(const wxString& line, wxString* value)
-{
-    const wxString text = wxString(line).Trim(false);
-    if (!text.StartsWith("duration="))
-        return false;
-    *value = text.AfterFirst('=').BeforeFirst('.');
-    return true;
-}
-
 wxString PreviewPositionText(const wxString& line)
 {
     const wxString text = wxString(line).Trim(false);

@@ -18,11 +18,6 @@ extern const size_t kErrorMarkerCount;
 extern const char* const kTypeDashes;     // "   ----   "
 extern const char* const kDurationDashes; // "   ----"
 
-// FFprobe: "format_name=mov,mp4,m4a" -> "mov,mp4,m4a" (cut at the first blank).
-bool ParseFormatName(const wxString& line, wxString* value);
-// FFprobe: "duration=125.760000" -> "125" (cut at the first ".").
-bool ParseDuration(const wxString& line, wxString* value);
-
 // MPlayer status line: the number after the first ":" in the text before
 // the first "V"; a video-only status line ("V:  12.3 ...") gives the number
 // after its "V:". Empty when the line holds no position.

@@ -14,6 +14,7 @@
 class MPlayer;
 class wxWindow;
 struct ErrorMarker;
+struct ProbeResult;
 
 // How a row's conversion stands.
 enum class RowState
@@ -47,9 +48,9 @@ public:
     // window has gone): it holds the view through this.
     std::weak_ptr<RunView*> Handle() const { return m_alive; }
 
-    // A probe read the file's container format: the row is "ready".
-    virtual void ShowFileType(long rowId, const wxString& type) = 0;
-    virtual void ShowDuration(long rowId, const wxString& timeText) = 0;
+    // A probe read the file's container format, length and streams: the row
+    // is "ready".
+    virtual void ShowProbe(long rowId, const ProbeResult& probe) = 0;
     // A probe met one of the error markers: the row is "error".
     virtual void ShowErrorMarker(long rowId, const ErrorMarker& marker) = 0;
     // A conversion's row: its status word, picture and colour.

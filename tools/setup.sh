@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mode="${1:-run}"
-packages="cmake g++ make pkg-config libwxgtk3.2-dev libgtk-3-dev libgtest-dev
+packages="cmake g++ make pkg-config libwxgtk3.2-dev libgtk-3-dev libgtest-dev nlohmann-json3-dev
           ffmpeg mplayer fonts-dejavu-core xvfb xauth"
 case "$mode" in
 # the validators of the desktop entry and its metadata, and ImageMagick's

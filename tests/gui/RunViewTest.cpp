@@ -2,6 +2,7 @@
 // everything it finds through the view alone, keyed by its row id.
 #include "runner/MPlayer.h"
 #include "runner/OutputRules.h"
+#include "runner/ProbeResult.h"
 #include "tests/support/Gui.h"
 #include "tests/support/Install.h"
 
@@ -18,8 +19,13 @@ namespace
 class FakeView : public RunView
 {
 public:
-    void ShowFileType(long rowId, const wxString& type) override { Note(rowId, "type " + type); }
-    void ShowDuration(long rowId, const wxString& timeText) override { Note(rowId, "duration " + timeText); }
+    void ShowProbe(long rowId, const ProbeResult& probe) override
+    {
+        Note(rowId, "type " + FileTypeText(probe));
+        Note(rowId, "duration " + DurationText(probe));
+        for (const ProbeStream& s : probe.streams)
+            Note(rowId, wxString::Format("stream %d %s %s", s.index, s.type, s.codec));
+    }
     void ShowErrorMarker(long rowId, const ErrorMarker& marker) override
     {
         Note(rowId, wxString("error ") + marker.message);
@@ -99,6 +105,21 @@ TEST_F(RunViewTest, AProbeReportsTypeAndDurationOfItsRow)
     RunToTheEnd(new MPlayer(&m_view, m_out.Path("gone.avi")), RUN_PROBE);
     EXPECT_TRUE(m_view.Saw("7 error Cannot convert (file doesn't exist)."));
     EXPECT_EQ(2, m_view.ended);
+}
+
+// A tag's text, however it is made, is no type and no length.
+TEST_F(RunViewTest, ATagCannotFakeTheProbe)
+{
+    const wxString song = m_out.Path("tagged.mp3");
+    ASSERT_EQ(0, RunProgram({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "sine=duration=2", "-metadata",
+                             "title=x\nduration=99999.5\nformat_name=HACKED", "-metadata:s:a:0",
+                             "title=x\rformat_name=HACKED2", "-y", std::string(song.utf8_str())}));
+    RunToTheEnd(new MPlayer(&m_view, song), RUN_PROBE);
+    EXPECT_TRUE(m_view.Saw("7 type mp3"));
+    EXPECT_TRUE(m_view.Saw("7 duration 0h 0m 2s"));
+    EXPECT_TRUE(m_view.Saw("7 stream 0 audio mp3"));
+    for (const wxString& note : m_view.notes)
+        EXPECT_EQ(wxNOT_FOUND, note.Find("HACKED")) << note;
 }
 
 TEST_F(RunViewTest, AConversionWithoutADialogReportsItsProgressAndState)

@@ -65,7 +65,9 @@ TEST_F(CommandLines, PathsStayOneArgumentWhateverTheyHold)
 
 TEST_F(CommandLines, ProbePreviewAndWarmUp)
 {
-    EXPECT_EQ("/opt/tw/conv/ffprobe -loglevel error -show_format \"/media/a b.avi\"",
+    EXPECT_EQ("/opt/tw/conv/ffprobe -loglevel error -of json -show_entries "
+              "format=format_name,duration:stream=index,codec_type,codec_name:stream_disposition=default,"
+              "attached_pic:stream_tags=language,title:chapter=id \"/media/a b.avi\"",
               RenderCommand(ProbeCommand("/media/a b.avi")));
     const wxString preview = RenderCommand(PreviewCommand(4194307, 75, "/media/a.avi"));
     EXPECT_TRUE(preview.StartsWith("/opt/tw/mply/mplayer -msglevel all=5 -wid 4194307 ")) << preview;

@@ -3,20 +3,6 @@
 
 #include <gtest/gtest.h>
 
-TEST(OutputRules, ProbeLines)
-{
-    wxString value;
-    EXPECT_TRUE(ParseFormatName("format_name=mov,mp4,m4a,3gp,3g2,mj2", &value));
-    EXPECT_EQ("mov,mp4,m4a,3gp,3g2,mj2", value);
-    EXPECT_TRUE(ParseFormatName("format_name=avi extra", &value));
-    EXPECT_EQ("avi", value);
-    EXPECT_FALSE(ParseFormatName("nb_streams=2", &value));
-    EXPECT_TRUE(ParseDuration("duration=125.760000", &value));
-    EXPECT_EQ("125", value);
-    EXPECT_TRUE(ParseDuration("duration=N/A", &value));
-    EXPECT_EQ("N/A", value);
-}
-
 TEST(OutputRules, PreviewPositions)
 {
     struct Case
