@@ -12,15 +12,17 @@ const ContainerKeeps kContainerKeeps[] = {
     {"mov", true, "mov_text", false, false, true},
     {"3gp", true, "mov_text", false, false, true},
     {"avi", true, nullptr, false, false, false},
-    {"ogg", true, nullptr, false, false, true},
-    {"ogv", true, nullptr, false, false, true},
-    {"oga", false, nullptr, false, false, true},
+    {"ogg", true, nullptr, false, false, false},
+    {"ogv", true, nullptr, false, false, false},
+    {"oga", false, nullptr, false, false, false},
     {"opus", false, nullptr, false, false, true},
     {"flv", false, nullptr, false, false, false},
     {"wmv", false, nullptr, false, false, false},
-    {"wma", false, nullptr, false, true, false},
+    // FFmpeg writes a picture into WMA only as a one-frame video, which
+    // players take for a film: no cover there.
+    {"wma", false, nullptr, false, false, false},
     {"mp3", false, nullptr, false, true, true},
-    {"flac", false, nullptr, false, true, true},
+    {"flac", false, nullptr, false, true, false},
     {"aac", false, nullptr, false, false, false},
     {"ac3", false, nullptr, false, false, false},
     {"wav", false, nullptr, false, false, false},
@@ -136,10 +138,14 @@ StreamMapping MapStreams(const std::vector<ProbeStream>& streams, const MappingT
         return mapping;
     ArgVector& args = mapping.args;
 
+    bool stillVideo = false;
     if (!target.noVideo && !target.filteredVideo)
     {
         if (const ProbeStream* video = MainVideo(streams))
+        {
             Add(args, "-map", StreamArg(*video));
+            stillVideo = video->attachedPic;
+        }
     }
 
     if (!target.noAudio)
@@ -174,6 +180,15 @@ StreamMapping MapStreams(const std::vector<ProbeStream>& streams, const MappingT
         }
     }
     args.insert(args.end(), codecs.begin(), codecs.end());
+
+    // A cover that becomes the film's picture is an ordinary video stream
+    // there: marked as a cover, the MP4 family refuses the encoded picture,
+    // and the PSP refuses the picture's own clock (90000 frames a second).
+    if (stillVideo)
+    {
+        Add(args, "-disposition:v:0", "0");
+        Add(args, "-r:v:0", "25");
+    }
 
     const ProbeStream* cover = Cover(streams);
     if (target.noVideo && keeps->cover && cover)

@@ -1,3 +1,4 @@
+#include "app/AppPaths.h"
 #include "runner/CommandLines.h"
 #include "runner/StreamMapping.h"
 
@@ -74,7 +75,7 @@ TEST(StreamMapping, WhatEachTargetKeeps)
          "-map 0:0 -map 0:1 -map 0:2 -map 0:3 -c:s:0 webvtt -map_metadata 0 -map_chapters 0", false},
         {"avi: every track, no subtitles, no chapters", kFilm, T("avi"),
          "-map 0:0 -map 0:1 -map 0:2 -map_metadata 0 -map_chapters -1", false},
-        {"ogg video: every track", kFilm, T("ogg"), "-map 0:0 -map 0:1 -map 0:2 -map_metadata 0 -map_chapters 0",
+        {"ogg video: every track", kFilm, T("ogg"), "-map 0:0 -map 0:1 -map 0:2 -map_metadata 0 -map_chapters -1",
          false},
         {"flv holds one track: the default", kFilm, T("flv"), "-map 0:0 -map 0:1 -map_metadata 0 -map_chapters -1",
          false},
@@ -94,22 +95,21 @@ TEST(StreamMapping, WhatEachTargetKeeps)
         {"mp3 keeps the cover", kSong, T("mp3", false, true),
          "-map 0:0 -map 0:1 -c:v copy -disposition:v:0 attached_pic -map_metadata 0 -map_chapters 0", true},
         {"flac keeps the cover", kJpegSong, T("flac", false, true),
-         "-map 0:1 -map 0:0 -c:v copy -disposition:v:0 attached_pic -map_metadata 0 -map_chapters 0", true},
+         "-map 0:1 -map 0:0 -c:v copy -disposition:v:0 attached_pic -map_metadata 0 -map_chapters -1", true},
         {"m4a keeps the cover", kSong, T("m4a", false, true),
          "-map 0:0 -map 0:1 -c:v copy -disposition:v:0 attached_pic -map_metadata 0 -map_chapters 0", true},
         {"mp4 audio keeps the cover", kSong, T("mp4", false, true),
          "-map 0:0 -map 0:1 -c:v copy -disposition:v:0 attached_pic -map_metadata 0 -map_chapters 0", true},
-        {"wma keeps the cover", kSong, T("wma", false, true),
-         "-map 0:0 -map 0:1 -c:v copy -disposition:v:0 attached_pic -map_metadata 0 -map_chapters -1", true},
+        {"wma holds no cover", kSong, T("wma", false, true), "-map 0:0 -map_metadata 0 -map_chapters -1", false},
         {"a cover no container takes as it is becomes PNG", kBmpSong, T("mp3", false, true),
          "-map 0:0 -map 0:1 -c:v png -disposition:v:0 attached_pic -map_metadata 0 -map_chapters 0", true},
-        {"ogg vorbis cannot hold a cover", kSong, T("ogg", false, true), "-map 0:0 -map_metadata 0 -map_chapters 0",
+        {"ogg vorbis cannot hold a cover", kSong, T("ogg", false, true), "-map 0:0 -map_metadata 0 -map_chapters -1",
          false},
         {"opus neither", kSong, T("opus", false, true), "-map 0:0 -map_metadata 0 -map_chapters 0", false},
         {"aac has no tags or chapters to hold, the track all the same", kSong, T("aac", false, true),
          "-map 0:0 -map_metadata 0 -map_chapters -1", false},
         {"a song into a video format: its cover is the picture, as before", kSong, T("mp4", true),
-         "-map 0:1 -map 0:0 -map_metadata 0 -map_chapters 0", false},
+         "-map 0:1 -map 0:0 -disposition:v:0 0 -r:v:0 25 -map_metadata 0 -map_chapters 0", false},
         {"a moving video wins over a cover", {S(0, "video", "png", false, true), S(1, "video", "h264"),
                                               S(2, "audio", "aac")},
          T("mkv"), "-map 0:1 -map 0:2 -map_metadata 0 -map_chapters 0", false},
@@ -128,6 +128,7 @@ TEST(StreamMapping, WhatEachTargetKeeps)
 // cover is kept, "-vn" gives way to the maps.
 TEST(StreamMapping, GoesIntoTheConversionCommand)
 {
+    AppPaths::SetInstallDir("/opt/tw");
     ConversionJob job;
     job.source = "/m/song.flac";
     job.extension = "mp3";
