@@ -191,9 +191,10 @@ void MediaFrame::OnSimultaneous(wxCommandEvent&)
     AskSimultaneousConversions(this);
 }
 
-void MediaFrame::OnKeepDates(wxCommandEvent& event)
+void MediaFrame::OnKeepDates(wxCommandEvent&)
 {
-    SetKeepOriginalDates(event.IsChecked());
+    // The menu has already turned the check mark over.
+    SetKeepOriginalDates(m_optionsMenu->IsChecked(ID_KEEP_DATES));
 }
 
 std::vector<ProbeStream> MediaFrame::StreamsOf(long rowId) const

@@ -31,22 +31,7 @@ const int kMp4 = 2006;
 
 // Answers the batch's summary (a message box or, with failures, the failure
 // box) and keeps what it showed.
-class CaptureSummary : public wxModalExpectation
-{
-public:
-    explicit CaptureSummary(ShownMessage* shown) : m_shown(shown) {}
-
-protected:
-    int Invoke(wxDialog* dialog) const override
-    {
-        *m_shown = ReadMessage(dialog);
-        return m_shown->ok ? wxID_OK : wxID_NONE;
-    }
-    wxString GetDefaultDescription() const override { return "the summary of Convert all"; }
-
-private:
-    ShownMessage* m_shown;
-};
+using CaptureSummary = CaptureMessage;
 
 // The number dialog of "Simultaneous conversions...": checks what it offers,
 // then enters `value`.
@@ -87,21 +72,13 @@ std::vector<wxString> FilesIn(const wxString& dir, const wxString& pattern = wxE
 }
 }
 
-class Batch : public FrameTest
+class Batch : public ConfiguredFrameTest
 {
 protected:
     void SetUp() override
     {
-        // The setting lives in a configuration folder of this test alone.
-        m_config = std::make_unique<TempFolder>("config");
-        setenv("XDG_CONFIG_HOME", m_config->Dir().utf8_str(), 1);
-        FrameTest::SetUp();
+        ConfiguredFrameTest::SetUp();
         m_out = std::make_unique<TempFolder>("out");
-    }
-    void TearDown() override
-    {
-        FrameTest::TearDown();
-        unsetenv("XDG_CONFIG_HOME");
     }
 
     // Presses Convert all and waits until the batch is over (its summary
@@ -121,7 +98,6 @@ protected:
         return path;
     }
 
-    std::unique_ptr<TempFolder> m_config;
     std::unique_ptr<TempFolder> m_out;
 };
 

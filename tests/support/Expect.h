@@ -22,6 +22,24 @@ struct ShownMessage
 };
 ShownMessage ReadMessage(wxDialog* dialog);
 
+// Answers a message box or a failure box with OK and keeps what it showed.
+class CaptureMessage : public wxModalExpectation
+{
+public:
+    explicit CaptureMessage(ShownMessage* shown) : m_shown(shown) {}
+
+protected:
+    int Invoke(wxDialog* dialog) const override
+    {
+        *m_shown = ReadMessage(dialog);
+        return m_shown->ok ? wxID_OK : wxID_NONE;
+    }
+    wxString GetDefaultDescription() const override { return "a message box"; }
+
+private:
+    ShownMessage* m_shown;
+};
+
 class ExpectMessage : public wxModalExpectation
 {
 public:

@@ -98,3 +98,16 @@ void FrameTest::ConvertAndWait(int timeoutMs)
     EXPECT_TRUE(WaitIdle(timeoutMs)) << "conversion did not end";
     Pump(50);
 }
+
+void ConfiguredFrameTest::SetUp()
+{
+    m_config = std::make_unique<TempFolder>("config");
+    setenv("XDG_CONFIG_HOME", m_config->Dir().utf8_str(), 1);
+    FrameTest::SetUp();
+}
+
+void ConfiguredFrameTest::TearDown()
+{
+    FrameTest::TearDown();
+    unsetenv("XDG_CONFIG_HOME");
+}

@@ -37,6 +37,17 @@ protected:
     MediaFrame* m_frame = nullptr;
 };
 
+// A window whose remembered choices live in a configuration folder of the
+// test alone.
+class ConfiguredFrameTest : public FrameTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::unique_ptr<TempFolder> m_config;
+};
+
 // The installation is made, the window is not: the test changes the
 // installation, then calls StartFrame.
 class InstallTest : public FrameTest
