@@ -96,7 +96,8 @@ class KeepStreamsTest : public testing::Test
 protected:
     // Probes `source` as adding it does, converts it to `target` as Convert
     // does, and reads the output back. Empty content when it failed.
-    KeptContent Convert(const wxString& source, const Target& target, bool keepDates = true)
+    KeptContent Convert(const wxString& source, const Target& target, bool keepDates = true, int startSec = 0,
+                        float spanSec = 0)
     {
         KeepView view;
         MPlayer* probe = new MPlayer(&view, source);
@@ -120,6 +121,8 @@ protected:
         }
         job.streams = view.probe.streams;
         job.keepDates = keepDates;
+        job.startSec = startSec;
+        job.spanSec = spanSec;
 
         MPlayer* run = new MPlayer(&view, source);
         run->SetRowId(1);
@@ -211,4 +214,14 @@ TEST_F(KeepStreamsTest, PictureSubtitlesGoOnlyIntoMatroska)
         ASSERT_TRUE(kept.ok) << t.name;
         EXPECT_EQ(wxString(t.pictureSubtitles ? "dvd_subtitle" : ""), kept.CodecOf("subtitle")) << t.name;
     }
+}
+
+// A trim cuts the chapters to the part converted: the first second holds
+// only the first chapter.
+TEST_F(KeepStreamsTest, ATrimCutsTheChapters)
+{
+    const KeptContent kept = Convert(KeepFixture("film.mkv"), kTargets[13], true, 0, 1);
+    ASSERT_TRUE(kept.ok);
+    EXPECT_EQ(1, kept.probe.chapterCount);
+    EXPECT_EQ(2, kept.Count("audio"));
 }

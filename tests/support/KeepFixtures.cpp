@@ -68,8 +68,8 @@ void MakeFixtures(const TempFolder& dir)
 {
     Write(dir.Path("subs.srt"), "1\n00:00:00,000 --> 00:00:01,000\nHello\n\n2\n00:00:01,000 --> 00:00:02,000\nWorld\n");
     Write(dir.Path("chapters.txt"), ";FFMETADATA1\ntitle=Two languages\n"
-                                    "[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=1000\ntitle=One\n"
-                                    "[CHAPTER]\nTIMEBASE=1/1000\nSTART=1000\nEND=2000\ntitle=Two\n");
+                                    "[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=1500\ntitle=One\n"
+                                    "[CHAPTER]\nTIMEBASE=1/1000\nSTART=1500\nEND=2000\ntitle=Two\n");
     Ffmpeg({"-f", "lavfi", "-i", kPicture, "-f", "lavfi", "-i", "sine=frequency=440:duration=2", "-f", "lavfi", "-i",
             "sine=frequency=660:duration=2", "-i", Bytes(dir.Path("subs.srt")), "-i", Bytes(dir.Path("chapters.txt")),
             "-map", "0:v", "-map", "1:a", "-map", "2:a", "-map", "3:s", "-map_metadata", "4", "-map_chapters", "4",
