@@ -76,6 +76,7 @@ const Target kTargets[] = {
     {"MKV (H.265)",     0,    "mkv",  "-c:v libx265",     "-c:a copy",             2, "subrip",   true,  true,  false, true,  true,  true,  "eng/English,fre/French"},
     {"MP4 (H.264)",     0,    "mp4",  "-c:v libx264",     "-c:a aac -strict -2",   2, "mov_text", false, true,  false, true,  true,  true,  "eng/,fre/"},
     {"WebM (VP9)",      0,    "webm", "-c:v libvpx-vp9",  "-c:a libopus",          2, "webvtt",   false, true,  false, true,  true,  true,  "eng/English,fre/French"},
+    {".3gp (mobile)",   0,    "3gp",  "-c:v mpeg4",       "-c:a aac -strict -2",   2, "mov_text", false, true,  false, false, true,  true,  "eng/,fre/"},
     {".aac",            0,    "aac",  "-vn",              "-c:a aac -strict -2",   1, "",         false, false, false, false, false, false, nullptr},
     {".ac3",            0,    "ac3",  "-vn",              "-c:a ac3",              1, "",         false, false, false, false, false, false, nullptr},
     {".mka (vorbis)",   0,    "mka",  "-vn",              "-c:a libvorbis",        1, "",         false, true,  false, true,  true,  true,  nullptr},
