@@ -54,9 +54,11 @@ void Add(ArgVector& args, const wxString& option, const wxString& value)
     args.push_back({value, false});
 }
 
+// "?": a stream that is gone since the probe (the file was replaced) is
+// left out instead of failing the conversion.
 wxString StreamArg(const ProbeStream& s)
 {
-    return wxString::Format("0:%d", s.index);
+    return wxString::Format("0:%d?", s.index);
 }
 
 // The video to convert: the first moving picture; a file whose only picture

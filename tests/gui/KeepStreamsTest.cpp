@@ -121,6 +121,7 @@ protected:
             job.audioArgs = target.audio;
         }
         job.streams = view.probe.streams;
+        job.streams.insert(job.streams.end(), m_goneStreams.begin(), m_goneStreams.end());
         job.keepDates = keepDates;
         job.startSec = startSec;
         job.spanSec = spanSec;
@@ -143,6 +144,8 @@ protected:
         return kept;
     }
 
+    // Streams the probe saw that the file no longer holds.
+    std::vector<ProbeStream> m_goneStreams;
     TestInstall m_install;
     TempFolder m_out{"kept"};
     int m_count = 0;
@@ -225,4 +228,23 @@ TEST_F(KeepStreamsTest, ATrimCutsTheChapters)
     ASSERT_TRUE(kept.ok);
     EXPECT_EQ(1, kept.probe.chapterCount);
     EXPECT_EQ(2, kept.Count("audio"));
+}
+
+// A file replaced since it was probed: a stream that is gone is left out,
+// the conversion does not fail for it.
+TEST_F(KeepStreamsTest, AStreamGoneSinceTheProbeIsLeftOut)
+{
+    ProbeStream gone;
+    gone.index = 9;
+    gone.type = "audio";
+    gone.codec = "aac";
+    m_goneStreams = {gone};
+    gone.index = 10;
+    gone.type = "subtitle";
+    gone.codec = "subrip";
+    m_goneStreams.push_back(gone);
+    const KeptContent kept = Convert(KeepFixture("film.mkv"), kTargets[13]);
+    ASSERT_TRUE(kept.ok);
+    EXPECT_EQ(2, kept.Count("audio"));
+    EXPECT_EQ("subrip", kept.CodecOf("subtitle"));
 }

@@ -133,7 +133,7 @@ TEST_F(KeepWindow, AFailuresDetailsShowTheAddedOptions)
     wxTEST_DIALOG(ConvertAndWait(), CaptureMessage(&box));
     ASSERT_TRUE(box.ok);
     EXPECT_EQ("failed", Cell(film, 5));
-    EXPECT_NE(wxNOT_FOUND, box.details.Find(" -c:v libx264 -map 0:0 -map 0:1 -map 0:2 -map 0:3 -c:s:0 mov_text "
+    EXPECT_NE(wxNOT_FOUND, box.details.Find(" -c:v libx264 -map 0:0? -map 0:1? -map 0:2? -map 0:3? -c:s:0 mov_text "
                                             "-map_metadata 0 -map_chapters 0 -ss "))
         << box.details;
 }

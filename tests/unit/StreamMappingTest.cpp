@@ -60,59 +60,59 @@ TEST(StreamMapping, WhatEachTargetKeeps)
     };
     const Case cases[] = {
         {"matroska keeps every track, text as it is, pictures copied", kFilm, T("mkv"),
-         "-map 0:0 -map 0:1 -map 0:2 -map 0:3 -map 0:4 -c:s:0 copy -c:s:1 copy -map_metadata 0 -map_chapters 0",
+         "-map 0:0? -map 0:1? -map 0:2? -map 0:3? -map 0:4? -c:s:0 copy -c:s:1 copy -map_metadata 0 -map_chapters 0",
          false},
         {"the extension's case does not matter", kFilm, T("MKV"),
-         "-map 0:0 -map 0:1 -map 0:2 -map 0:3 -map 0:4 -c:s:0 copy -c:s:1 copy -map_metadata 0 -map_chapters 0",
+         "-map 0:0? -map 0:1? -map 0:2? -map 0:3? -map 0:4? -c:s:0 copy -c:s:1 copy -map_metadata 0 -map_chapters 0",
          false},
         {"mp4: every track, text as MP4 text, no picture subtitles", kFilm, T("mp4"),
-         "-map 0:0 -map 0:1 -map 0:2 -map 0:3 -c:s:0 mov_text -map_metadata 0 -map_chapters 0", false},
-        {"mov", kFilm, T("mov"), "-map 0:0 -map 0:1 -map 0:2 -map 0:3 -c:s:0 mov_text -map_metadata 0 -map_chapters 0",
+         "-map 0:0? -map 0:1? -map 0:2? -map 0:3? -c:s:0 mov_text -map_metadata 0 -map_chapters 0", false},
+        {"mov", kFilm, T("mov"), "-map 0:0? -map 0:1? -map 0:2? -map 0:3? -c:s:0 mov_text -map_metadata 0 -map_chapters 0",
          false},
         {"3gp made in the settings", kFilm, T("3gp"),
-         "-map 0:0 -map 0:1 -map 0:2 -map 0:3 -c:s:0 mov_text -map_metadata 0 -map_chapters 0", false},
+         "-map 0:0? -map 0:1? -map 0:2? -map 0:3? -c:s:0 mov_text -map_metadata 0 -map_chapters 0", false},
         {"webm: WebVTT", kFilm, T("webm"),
-         "-map 0:0 -map 0:1 -map 0:2 -map 0:3 -c:s:0 webvtt -map_metadata 0 -map_chapters 0", false},
+         "-map 0:0? -map 0:1? -map 0:2? -map 0:3? -c:s:0 webvtt -map_metadata 0 -map_chapters 0", false},
         {"avi: every track, no subtitles, no chapters", kFilm, T("avi"),
-         "-map 0:0 -map 0:1 -map 0:2 -map_metadata 0 -map_chapters -1", false},
-        {"ogg video: every track", kFilm, T("ogg"), "-map 0:0 -map 0:1 -map 0:2 -map_metadata 0 -map_chapters -1",
+         "-map 0:0? -map 0:1? -map 0:2? -map_metadata 0 -map_chapters -1", false},
+        {"ogg video: every track", kFilm, T("ogg"), "-map 0:0? -map 0:1? -map 0:2? -map_metadata 0 -map_chapters -1",
          false},
-        {"flv holds one track: the default", kFilm, T("flv"), "-map 0:0 -map 0:1 -map_metadata 0 -map_chapters -1",
+        {"flv holds one track: the default", kFilm, T("flv"), "-map 0:0? -map 0:1? -map_metadata 0 -map_chapters -1",
          false},
-        {"wmv holds one track", kFilm, T("wmv"), "-map 0:0 -map 0:1 -map_metadata 0 -map_chapters -1", false},
+        {"wmv holds one track", kFilm, T("wmv"), "-map 0:0? -map 0:1? -map_metadata 0 -map_chapters -1", false},
         {"a device takes the default track and no subtitles", kFilm, T("mp4", true),
-         "-map 0:0 -map 0:1 -map_metadata 0 -map_chapters 0", false},
+         "-map 0:0? -map 0:1? -map_metadata 0 -map_chapters 0", false},
         {"the default track is the marked one, not the first", kFrenchFirst, T("3gp", true),
-         "-map 0:0 -map 0:2 -map_metadata 0 -map_chapters 0", false},
+         "-map 0:0? -map 0:2? -map_metadata 0 -map_chapters 0", false},
         {"matroska turns MP4 text into SubRip", kFrenchFirst, T("mkv"),
-         "-map 0:0 -map 0:1 -map 0:2 -map 0:3 -c:s:0 srt -map_metadata 0 -map_chapters 0", false},
+         "-map 0:0? -map 0:1? -map 0:2? -map 0:3? -c:s:0 srt -map_metadata 0 -map_chapters 0", false},
         {"audio only: the default track, no subtitles", kFrenchFirst, T("mp3", false, true),
-         "-map 0:2 -map_metadata 0 -map_chapters 0", false},
+         "-map 0:2? -map_metadata 0 -map_chapters 0", false},
         {"no audio: the video and the subtitles", kFilm, T("mkv", false, false, true),
-         "-map 0:0 -map 0:3 -map 0:4 -c:s:0 copy -c:s:1 copy -map_metadata 0 -map_chapters 0", false},
+         "-map 0:0? -map 0:3? -map 0:4? -c:s:0 copy -c:s:1 copy -map_metadata 0 -map_chapters 0", false},
         {"a filter graph gives the video itself", kFilm, T("mp4", false, false, false, true),
-         "-map 0:1 -map 0:2 -map 0:3 -c:s:0 mov_text -map_metadata 0 -map_chapters 0", false},
+         "-map 0:1? -map 0:2? -map 0:3? -c:s:0 mov_text -map_metadata 0 -map_chapters 0", false},
         {"mp3 keeps the cover", kSong, T("mp3", false, true),
-         "-map 0:0 -map 0:1 -c:v copy -disposition:v:0 attached_pic -map_metadata 0 -map_chapters 0", true},
+         "-map 0:0? -map 0:1? -c:v copy -disposition:v:0 attached_pic -map_metadata 0 -map_chapters 0", true},
         {"flac keeps the cover", kJpegSong, T("flac", false, true),
-         "-map 0:1 -map 0:0 -c:v copy -disposition:v:0 attached_pic -map_metadata 0 -map_chapters -1", true},
+         "-map 0:1? -map 0:0? -c:v copy -disposition:v:0 attached_pic -map_metadata 0 -map_chapters -1", true},
         {"m4a keeps the cover", kSong, T("m4a", false, true),
-         "-map 0:0 -map 0:1 -c:v copy -disposition:v:0 attached_pic -map_metadata 0 -map_chapters 0", true},
+         "-map 0:0? -map 0:1? -c:v copy -disposition:v:0 attached_pic -map_metadata 0 -map_chapters 0", true},
         {"mp4 audio keeps the cover", kSong, T("mp4", false, true),
-         "-map 0:0 -map 0:1 -c:v copy -disposition:v:0 attached_pic -map_metadata 0 -map_chapters 0", true},
-        {"wma holds no cover", kSong, T("wma", false, true), "-map 0:0 -map_metadata 0 -map_chapters -1", false},
+         "-map 0:0? -map 0:1? -c:v copy -disposition:v:0 attached_pic -map_metadata 0 -map_chapters 0", true},
+        {"wma holds no cover", kSong, T("wma", false, true), "-map 0:0? -map_metadata 0 -map_chapters -1", false},
         {"a cover no container takes as it is becomes PNG", kBmpSong, T("mp3", false, true),
-         "-map 0:0 -map 0:1 -c:v png -disposition:v:0 attached_pic -map_metadata 0 -map_chapters 0", true},
-        {"ogg vorbis cannot hold a cover", kSong, T("ogg", false, true), "-map 0:0 -map_metadata 0 -map_chapters -1",
+         "-map 0:0? -map 0:1? -c:v png -disposition:v:0 attached_pic -map_metadata 0 -map_chapters 0", true},
+        {"ogg vorbis cannot hold a cover", kSong, T("ogg", false, true), "-map 0:0? -map_metadata 0 -map_chapters -1",
          false},
-        {"opus neither", kSong, T("opus", false, true), "-map 0:0 -map_metadata 0 -map_chapters 0", false},
+        {"opus neither", kSong, T("opus", false, true), "-map 0:0? -map_metadata 0 -map_chapters 0", false},
         {"aac has no tags or chapters to hold, the track all the same", kSong, T("aac", false, true),
-         "-map 0:0 -map_metadata 0 -map_chapters -1", false},
+         "-map 0:0? -map_metadata 0 -map_chapters -1", false},
         {"a song into a video format: its cover is the picture, as before", kSong, T("mp4", true),
-         "-map 0:1 -map 0:0 -disposition:v:0 0 -r:v:0 25 -map_metadata 0 -map_chapters 0", false},
+         "-map 0:1? -map 0:0? -disposition:v:0 0 -r:v:0 25 -map_metadata 0 -map_chapters 0", false},
         {"a moving video wins over a cover", {S(0, "video", "png", false, true), S(1, "video", "h264"),
                                               S(2, "audio", "aac")},
-         T("mkv"), "-map 0:1 -map 0:2 -map_metadata 0 -map_chapters 0", false},
+         T("mkv"), "-map 0:1? -map 0:2? -map_metadata 0 -map_chapters 0", false},
         {"nothing known: FFmpeg chooses", {}, T("mkv"), "", false},
         {"a container outside the table: FFmpeg chooses", kFilm, T("ts"), "", false},
     };
@@ -139,7 +139,7 @@ TEST(StreamMapping, GoesIntoTheConversionCommand)
     job.spanSec = 2;
     job.streams = kSong;
     const wxString song = RenderCommand(ConversionCommand(job, "/o/song_Converted.mp3"));
-    EXPECT_TRUE(song.EndsWith(" -i \"/m/song.flac\" -q:a 1 -ac 2 -c:a libmp3lame -map 0:0 -map 0:1 -c:v copy "
+    EXPECT_TRUE(song.EndsWith(" -i \"/m/song.flac\" -q:a 1 -ac 2 -c:a libmp3lame -map 0:0? -map 0:1? -c:v copy "
                               "-disposition:v:0 attached_pic -map_metadata 0 -map_chapters 0 -ss 1.000000 "
                               "-t 2.000000 -y \"/o/song_Converted.mp3\""))
         << song;
@@ -147,7 +147,7 @@ TEST(StreamMapping, GoesIntoTheConversionCommand)
     // Without a cover "-vn" stays where the format put it.
     job.streams = {S(0, "audio", "flac")};
     const wxString bare = RenderCommand(ConversionCommand(job, "/o/song_Converted.mp3"));
-    EXPECT_NE(wxNOT_FOUND, bare.Find(" -c:a libmp3lame -vn -map 0:0 -map_metadata 0")) << bare;
+    EXPECT_NE(wxNOT_FOUND, bare.Find(" -c:a libmp3lame -vn -map 0:0? -map_metadata 0")) << bare;
 
     // A device format: the default track only.
     job.extension = "mp4";
@@ -157,5 +157,5 @@ TEST(StreamMapping, GoesIntoTheConversionCommand)
     job.deviceFormat = true;
     job.streams = kFilm;
     const wxString psp = RenderCommand(ConversionCommand(job, "/o/film_Converted.mp4"));
-    EXPECT_NE(wxNOT_FOUND, psp.Find(" -c:v libx264 -map 0:0 -map 0:1 -map_metadata 0 -map_chapters 0 -ss ")) << psp;
+    EXPECT_NE(wxNOT_FOUND, psp.Find(" -c:v libx264 -map 0:0? -map 0:1? -map_metadata 0 -map_chapters 0 -ss ")) << psp;
 }
