@@ -8,6 +8,7 @@
 #include "mainwin/MediaFrame.h"
 #include "tests/gui/SettingsDriver.h"
 
+#include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -325,6 +326,28 @@ TEST_F(SettingsConversion, AFourLetterSourceExtensionStaysWhole)
     const MediaInfo info = ProbeMedia(ConvertTo(clip, "flac"));
     EXPECT_EQ("flac", info.audioCodec);
     EXPECT_EQ(2, info.channels);
+}
+
+// A source without an extension, in a folder whose name has a dot, keeps its
+// audio as it is: the output lands in the output folder as a Matroska audio
+// file, which holds whatever codec the source had.
+TEST_F(SettingsConversion, SameAudioCodecOfASourceWithoutExtensionBecomesMatroskaAudio)
+{
+    TempFolder in("in");
+    ASSERT_TRUE(wxMkdir(in.Path("music.d")));
+    const wxString source = in.Path("music.d/song");
+    ASSERT_TRUE(wxCopyFile(TestClip("song.mp3", 1, false, true), source));
+    const long row = AddAndSelect(source);
+    Configure([&](CustomSettings& s) { Choose(s.m_videoCodecCombo, "No Video"); });
+    EXPECT_EQ("Same Audio Codec - Custom Setting", m_frame->m_formatText->GetValue());
+    EXPECT_EQ("mka", m_frame->m_extension);
+    const MediaInfo info = ProbeMedia(ConvertTo(source, "mka"));
+    EXPECT_EQ("finished", Cell(row, 5));
+    EXPECT_EQ("mp3", info.audioCodec);
+    EXPECT_EQ("", info.videoCodec);
+    wxArrayString everything;
+    wxDir::GetAllFiles(m_out->Dir(), &everything, "", wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+    EXPECT_EQ(1u, everything.size());
 }
 
 TEST_F(SettingsConversion, AnAudioCodecTheKeptContainerCannotHoldIsReported)

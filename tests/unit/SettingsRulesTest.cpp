@@ -352,7 +352,12 @@ TEST(SettingsResult, ExtensionComesFromTheLabel)
     const std::tuple<const char*, const char*, const char*> cases[] = {
         {"mp4 (libx264) - Custom Setting", "/m/a.avi", "mp4"},
         {"Same Audio Codec - Custom Setting", "/m/song.flac", "flac"},
-        {"Same Audio Codec - Custom Setting", "/m/noext", "/m/noext"},
+        // A source without an extension: Matroska audio holds any codec.
+        {"Same Audio Codec - Custom Setting", "/m/noext", "mka"},
+        {"Same Audio Codec - Custom Setting", "/home/u/music.d/song", "mka"},
+        {"Same Audio Codec - Custom Setting", "/m/.hidden", "mka"},
+        {"Same Audio Codec - Custom Setting", "/m/song.", "mka"},
+        {"Same Audio Codec - Custom Setting", "/m.d/a.b/song.Opus", "Opus"},
         {"not chosen", "/m/a.avi", "not chosen"},
         // The source's own extension after "Same Codec" video, whatever its length.
         {"webm - Custom Setting", "/m/a.webm", "webm"},
