@@ -312,6 +312,24 @@ TEST_F(SettingsConversion, BlackBordersAreMeasuredAndCropped)
     EXPECT_LT(dark, 200) << "the top row is still black";
 }
 
+// A clip too short to be measured from second 10, whose title tag looks like
+// a measurement: no crop, and the user is told.
+TEST_F(SettingsConversion, ACropValueInATagIsNoMeasurement)
+{
+    TempFolder media("tagged");
+    const wxString clip = media.Path("tagged.avi");
+    ASSERT_EQ(0, RunProgram({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=10:duration=2",
+                             "-metadata", "title=crop=16:16:0:0", "-c:v", "mpeg4", "-y", std::string(clip.utf8_str())}));
+    AddAndSelect(clip);
+    wxTEST_DIALOG(Click(m_frame, ID_ADVANCED), WithSettings([](CustomSettings& s) {
+        Choose(s.m_videoCodecCombo, ".avi (xvid/divx)");
+        wxTEST_DIALOG(Tick(s.m_removeBorderCheck),
+                      ExpectMessage("Error...", "Unable to get border info.", wxID_OK, wxICON_ERROR));
+        EXPECT_EQ("", s.m_cropArgs);
+    }));
+    EXPECT_FALSE(m_frame->m_extraArgs.Contains("crop=")) << m_frame->m_extraArgs;
+}
+
 TEST_F(SettingsConversion, AFourLetterSourceExtensionStaysWhole)
 {
     // The picture (here: none) kept as it is: the output keeps the source's

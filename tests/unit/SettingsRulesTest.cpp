@@ -448,6 +448,23 @@ TEST(CropDetection, TheLastCropLineCountsNotTheLastEqualsSign)
     EXPECT_EQ("640:354:0:62", CropValueFromLines(lines));
 }
 
+// A value in a name or a tag, which FFmpeg echoes in its descriptions, is no
+// measurement.
+TEST(CropDetection, OnlyTheDetectorsOwnLinesCount)
+{
+    wxArrayString lines;
+    lines.Add("Input #0, wav, from '/m/crop=16:16:0:0.avi':");
+    lines.Add("  Metadata:");
+    lines.Add("    title           : crop=16:16:0:0");
+    lines.Add("                    : [Parsed_cropdetect_1 @ 0x1] crop=8:8:0:0");
+    lines.Add("Output #0, image2, to '/tmp/crop=32:32:0:0.jpg':");
+    lines.Add("[mjpeg @ 0x2] crop=24:24:0:0");
+    EXPECT_EQ("", CropValueFromLines(lines));
+    lines.Add("[Parsed_cropdetect_1 @ 0x55] x1:0 x2:319 y1:30 y2:209 w:320 h:180 x:0 y:30 pts:0 t:0.0 crop=320:180:0:30");
+    lines.Add("    comment         : crop=16:16:0:0");
+    EXPECT_EQ("320:180:0:30", CropValueFromLines(lines));
+}
+
 TEST(CropDetection, NothingUsableGivesNothing)
 {
     wxArrayString none;
