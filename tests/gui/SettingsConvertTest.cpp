@@ -12,6 +12,8 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/progdlg.h>
+#include <wx/timer.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -328,6 +330,61 @@ TEST_F(SettingsConversion, ACropValueInATagIsNoMeasurement)
         EXPECT_EQ("", s.m_cropArgs);
     }));
     EXPECT_FALSE(m_frame->m_extraArgs.Contains("crop=")) << m_frame->m_extraArgs;
+}
+
+namespace
+{
+// Presses the Stop button of the first progress dialog that shows, as a user
+// does while the measurement runs.
+class PressStopWhenShown : public wxTimer
+{
+public:
+    PressStopWhenShown() { Start(50); }
+    void Notify() override
+    {
+        for (wxWindow* window : wxTopLevelWindows)
+        {
+            wxProgressDialog* dialog = dynamic_cast<wxProgressDialog*>(window);
+            if (!dialog || !dialog->IsShown() || pressed)
+                continue;
+            pressed = true;
+            wxCommandEvent stop(wxEVT_BUTTON, wxID_CANCEL);
+            stop.SetEventObject(dialog);
+            dialog->GetEventHandler()->ProcessEvent(stop);
+        }
+    }
+    bool pressed = false;
+};
+}
+
+// The border measurement runs without blocking the window: it can be
+// stopped, which leaves no crop and frees the other two filters, and it is
+// ended at its time limit, which is reported like a failed measurement.
+TEST_F(SettingsConversion, TheBorderMeasurementCanBeStoppedAndHasALimit)
+{
+    // A measurement that would take long.
+    m_install->FakeTool("conv/ffmpeg", "exec sleep 20");
+    AddAndSelect(TestClip("still.avi", 1));
+    wxTEST_DIALOG(Click(m_frame, ID_ADVANCED), WithSettings([](CustomSettings& s) {
+        Choose(s.m_videoCodecCombo, ".avi (xvid/divx)");
+        {
+            PressStopWhenShown stop;
+            Tick(s.m_removeBorderCheck);
+            EXPECT_TRUE(stop.pressed);
+        }
+        EXPECT_FALSE(s.m_removeBorderCheck->IsChecked());
+        EXPECT_TRUE(s.m_embedTextCheck->IsEnabled());
+        EXPECT_TRUE(s.m_embedLogoCheck->IsEnabled());
+        EXPECT_EQ("", s.m_cropArgs);
+        EXPECT_TRUE(WaitFor([] { return LiveChildCount() == 0; }, 2000)) << "the measurement still runs";
+
+        s.m_borderTimeLimitMs = 1000;
+        wxTEST_DIALOG(Tick(s.m_removeBorderCheck),
+                      ExpectMessage("Error...", "Unable to get border info.", wxID_OK, wxICON_ERROR));
+        EXPECT_TRUE(s.m_removeBorderCheck->IsChecked());
+        EXPECT_EQ("", s.m_cropArgs);
+        EXPECT_TRUE(WaitFor([] { return LiveChildCount() == 0; }, 2000)) << "the measurement still runs";
+    }));
 }
 
 TEST_F(SettingsConversion, AFourLetterSourceExtensionStaysWhole)
