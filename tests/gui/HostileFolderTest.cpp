@@ -4,8 +4,10 @@
 #include "tests/gui/FaultFixture.h"
 
 #include <wx/filename.h>
+#include <wx/time.h>
 
 #include <csignal>
+#include <iostream>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -133,7 +135,32 @@ TEST_F(HostileFolder, EveryNameTakenIsRefusedWithAMessage)
     const long row = Add(Source("tone.wav", TestClip("tone.wav", 1, false, true)), Way::Drop);
     Prepare(row, 2015);
 
-    wxTEST_DIALOG(ConvertAndWait(), ExpectFailureBox("tone", "Every name for the converted file is taken"));
+    // How long the window is held from the press to the refusal box (for the
+    // record, not a limit of the test).
+    wxLongLong held = 0;
+    const wxLongLong pressed = wxGetLocalTimeMillis();
+    class TimedBox : public ExpectFailureBox
+    {
+    public:
+        TimedBox(wxLongLong pressed, wxLongLong* held)
+            : ExpectFailureBox("tone", "Every name for the converted file is taken"), m_pressed(pressed), m_held(held)
+        {
+        }
+
+    protected:
+        int Invoke(wxDialog* dialog) const override
+        {
+            *m_held = wxGetLocalTimeMillis() - m_pressed;
+            return ExpectFailureBox::Invoke(dialog);
+        }
+
+    private:
+        wxLongLong m_pressed;
+        wxLongLong* m_held;
+    };
+    wxTEST_DIALOG(ConvertAndWait(), TimedBox(pressed, &held));
+    RecordProperty("milliseconds_to_refusal", static_cast<int>(held.GetValue()));
+    std::cout << "refused after " << held.GetValue() << " ms\n";
     EXPECT_EQ("failed", Cell(row, 5));
     EXPECT_EQ(3000u, EntriesIn(m_out->Dir()).size());
     ExpectIdle();
