@@ -59,7 +59,7 @@ BorderRunEnd RunBorderDetection(wxWindow* parent, const ArgVector& argv, int lim
                 end = BorderRunEnd::TimedOut;
             if (end != BorderRunEnd::Ended)
                 break;
-            // The window is drawn and takes the Stop meanwhile; everything
+            // The window is drawn and takes the Cancel meanwhile; everything
             // else is disabled while the dialog shows.
             wxSafeYield(&dialog, true);
             if (!run->m_ended)

@@ -1,5 +1,5 @@
 // The border measurement: FFmpeg's crop detection, run without blocking the
-// window. While it runs, a small dialog with a Stop button shows and keeps
+// window. While it runs, a small dialog with a Cancel button shows and keeps
 // the window drawn; a run that takes longer than its limit is ended.
 #pragma once
 
@@ -12,7 +12,7 @@ class wxWindow;
 enum class BorderRunEnd
 {
     Ended,     // FFmpeg ended by itself; its error output is in the lines
-    Stopped,   // the user pressed Stop
+    Stopped,   // the user pressed Cancel
     TimedOut,  // still running at the limit
     NotStarted // FFmpeg could not be started
 };
