@@ -164,7 +164,10 @@ wxString CustomSettings::SelectedPath() const
 
 wxString CustomSettings::SelectedExtension() const
 {
-    return ExtensionOf(SelectedPath());
+    // A source without an extension names no container for its kept
+    // picture: Matroska holds every codec there is to keep.
+    const wxString own = ExtensionOf(SelectedPath());
+    return own.empty() ? wxString("mkv") : own;
 }
 
 void CustomSettings::SetFormatLabel(const wxString& label)

@@ -21,3 +21,21 @@ inline wxString PrivateTemporary(const wxString& folder, const wxString& name)
     }
     return wxString();
 }
+
+// How many running conversions write a file ending in `suffix` in `folder`.
+inline size_t PrivateTemporaryCount(const wxString& folder, const wxString& suffix)
+{
+    wxDir dir(folder);
+    wxString entry;
+    size_t count = 0;
+    for (bool more = dir.IsOpened() && dir.GetFirst(&entry, ".tarnwick-*", wxDIR_DIRS | wxDIR_HIDDEN); more;
+         more = dir.GetNext(&entry))
+    {
+        wxDir inside(folder + "/" + entry);
+        wxString file;
+        for (bool any = inside.IsOpened() && inside.GetFirst(&file, "*" + suffix, wxDIR_FILES); any;
+             any = inside.GetNext(&file))
+            ++count;
+    }
+    return count;
+}
