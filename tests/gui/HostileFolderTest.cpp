@@ -41,9 +41,10 @@ while [ $SECONDS -lt $end ]; do
     for d in "$out"/.*/; do
       d=${d%/}
       case "$d" in "$out/." | "$out/.." | "$out"/.moved*) continue ;; esac
-      [ -O "$d" ] && continue
+      [ -e "$d/.planted" ] && continue
       k=$((k + 1))
-      mv "$d" "$out/.moved$k" && mkdir -m 777 "$d" && ln -s "$victim" "$d/${target##*/}" && echo "replaced $d"
+      mv "$d" "$out/.moved$k" && mkdir -m 777 "$d" && touch "$d/.planted" &&
+        ln -s "$victim" "$d/${target##*/}" && echo "replaced $d"
     done
   done
 done
