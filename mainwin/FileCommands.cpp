@@ -11,6 +11,33 @@
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 
+#include <sys/stat.h>
+
+namespace
+{
+// A pipe, a device, a socket or a folder chosen in the dialog: FFprobe would
+// wait on it for ever. A name that is not there at all goes on, and its
+// probe says so.
+bool IsNoRegularFile(const wxString& path)
+{
+    struct stat st;
+    return stat(path.fn_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+// "Only regular files can be converted. Not added:" and the names, a few of
+// them at most.
+wxString NotAddedText(const wxArrayString& names)
+{
+    const size_t kShown = 8;
+    wxString text = _("Only regular files can be converted. Not added:");
+    for (size_t i = 0; i < names.size() && i < kShown; ++i)
+        text << "\n" << wxFileName(names[i]).GetFullName();
+    if (names.size() > kShown)
+        text << "\n" << wxString::Format(_("and %zu more"), names.size() - kShown);
+    return text;
+}
+}
+
 void MediaFrame::OnAddFile(wxCommandEvent& event)
 {
     m_workText.clear();
@@ -19,10 +46,16 @@ void MediaFrame::OnAddFile(wxCommandEvent& event)
     m_selectedRow = -1;
     wxFileDialog chooser(nullptr, _("Select file to convert."), wxEmptyString, wxEmptyString, OpenWildcard(),
                          wxFD_OPEN | wxFD_MULTIPLE);
-    wxArrayString paths;
+    wxArrayString chosen;
     if (chooser.ShowModal() == wxID_OK)
-        chooser.GetPaths(paths);
+        chooser.GetPaths(chosen);
+    wxArrayString paths;
+    wxArrayString refused;
+    for (const wxString& path : chosen)
+        (IsNoRegularFile(path) ? refused : paths).Add(path);
     AddFiles(paths, event.GetId());
+    if (!refused.empty())
+        wxMessageBox(NotAddedText(refused), _("Not added..."), wxOK | wxICON_EXCLAMATION);
 }
 
 void MediaFrame::AddFile(const wxString& path, int runMode)

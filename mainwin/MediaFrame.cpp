@@ -104,7 +104,7 @@ MediaFrame::~MediaFrame()
     // first: nothing may report to it while its window is going; and no
     // waiting probe may start in the place of one that ends.
     m_batch.reset();
-    m_probes.DropAll();
+    m_probes.DropAll(false);
     if (m_player)
         m_player->ShutDown();
     MPlayer::ShutDownAll();

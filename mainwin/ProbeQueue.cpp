@@ -1,10 +1,35 @@
 #include "mainwin/ProbeQueue.h"
 
 #include "runner/MPlayer.h"
+#include "runner/OutputRules.h"
+#include "runner/RunView.h"
 
 #include <wx/thread.h>
+#include <wx/time.h>
 
 #include <algorithm>
+#include <vector>
+
+namespace
+{
+const ErrorMarker kProbeTimedOut = {
+    "", wxTRANSLATE("Cannot convert (no answer from FFprobe within 10 seconds: not a media file?)."), true, true,
+    false};
+
+// Ends the running probes that `pick` chooses; collected first, since an
+// end changes the running set.
+template <typename Pick>
+std::vector<MPlayer*> Picked(const std::map<MPlayer*, wxLongLong>& running, Pick pick)
+{
+    std::vector<MPlayer*> picked;
+    for (const auto& [probe, started] : running)
+    {
+        if (pick(probe, started))
+            picked.push_back(probe);
+    }
+    return picked;
+}
+}
 
 ProbeQueue::ProbeQueue(RunView* view, std::function<void(MPlayer*)> started)
     : m_view(view), m_started(std::move(started)), m_cap(Cap())
@@ -26,17 +51,41 @@ void ProbeQueue::Drop(long rowId)
     m_waiting.erase(std::remove_if(m_waiting.begin(), m_waiting.end(),
                                    [rowId](const Pending& w) { return w.rowId == rowId; }),
                     m_waiting.end());
+    for (MPlayer* probe : Picked(m_running, [rowId](MPlayer* p, wxLongLong) { return p->GetRowId() == rowId; }))
+        probe->ShutDown();
 }
 
-void ProbeQueue::DropAll()
+void ProbeQueue::DropAll(bool endRunning)
 {
     m_waiting.clear();
+    if (!endRunning)
+        return;
+    for (MPlayer* probe : Picked(m_running, [](MPlayer*, wxLongLong) { return true; }))
+        probe->ShutDown();
+}
+
+void ProbeQueue::EndOverdue()
+{
+    const wxLongLong now = wxGetLocalTimeMillis();
+    const auto overdue = [now](MPlayer*, wxLongLong started) {
+        return now - started >= wxLongLong(kTimeLimitSeconds) * 1000;
+    };
+    for (MPlayer* probe : Picked(m_running, overdue))
+    {
+        const long rowId = probe->GetRowId();
+        probe->ShutDown();
+        m_view->ShowErrorMarker(rowId, kProbeTimedOut);
+    }
+    if (m_running.empty())
+        m_limitTimer.Stop();
 }
 
 void ProbeQueue::Ended(MPlayer* run)
 {
     if (m_running.erase(run))
         StartWaiting();
+    if (m_running.empty())
+        m_limitTimer.Stop();
 }
 
 void ProbeQueue::StartWaiting()
@@ -52,7 +101,9 @@ void ProbeQueue::StartWaiting()
         m_waiting.pop_front();
         MPlayer* probe = new MPlayer(m_view, next.path);
         probe->SetRowId(next.rowId);
-        m_running.insert(probe);
+        m_running[probe] = wxGetLocalTimeMillis();
+        if (!m_limitTimer.IsRunning())
+            m_limitTimer.Start(1000);
         m_started(probe);
         if (!probe->Run(next.runMode, wxEmptyString))
         {

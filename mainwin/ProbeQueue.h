@@ -5,11 +5,13 @@
 // end. A probe's controller is made only when its probe starts.
 #pragma once
 
+#include <wx/longlong.h>
 #include <wx/string.h>
+#include <wx/timer.h>
 
 #include <deque>
 #include <functional>
-#include <set>
+#include <map>
 
 class MPlayer;
 class RunView;
@@ -27,9 +29,12 @@ public:
     // one add are queued: a probe that cannot start drops the others, so
     // the user is told once per add, not once per file.
     void StartWaiting();
-    // Forgets the waiting probe of this row; a running one goes on.
+    // Forgets the probe of this row: a waiting one never starts, a running
+    // one is ended (its FFprobe killed).
     void Drop(long rowId);
-    void DropAll();
+    // Every probe; running ones are ended too unless `endRunning` is false
+    // (the window is going and ends every controller itself).
+    void DropAll(bool endRunning = true);
     // A controller ended: if it was one of the probes, the next waiting
     // probe takes its place.
     void Ended(MPlayer* run);
@@ -40,6 +45,13 @@ public:
     // How many probes may run at once: the number of cores, at least 1.
     static size_t Cap();
 
+    // A probe still running after this long (a pipe or a device that never
+    // ends, a stuck tool) is ended and its row marked "error".
+    static const int kTimeLimitSeconds = 10;
+    // Ends the probes that have run past the limit; the queue's own timer
+    // calls it every second while probes run.
+    void EndOverdue();
+
 private:
     struct Pending
     {
@@ -48,10 +60,21 @@ private:
         int runMode;
     };
 
+    class LimitTimer : public wxTimer
+    {
+    public:
+        explicit LimitTimer(ProbeQueue* queue) : m_queue(queue) {}
+        void Notify() override { m_queue->EndOverdue(); }
+
+    private:
+        ProbeQueue* m_queue;
+    };
+
     RunView* m_view;
     std::function<void(MPlayer*)> m_started;
     std::deque<Pending> m_waiting;
-    std::set<MPlayer*> m_running;
+    std::map<MPlayer*, wxLongLong> m_running; // with the time each started
+    LimitTimer m_limitTimer{this};
     size_t m_cap;
     bool m_starting = false;
 };

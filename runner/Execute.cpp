@@ -20,7 +20,7 @@ const char* const kParentDeathWrapper = "/usr/bin/setpriv";
 const char* const kParentDeathArgs[] = {"--pdeathsig", "KILL", "--"};
 }
 
-long ExecuteTool(const ArgVector& argv, int flags, wxProcess* process)
+long ExecuteTool(const ArgVector& argv, int flags, wxProcess* process, const std::vector<int>& inherit)
 {
     // A tool that is there but may not be run would fail only inside the
     // child, and its end would look like a failure of the tool's own work;
@@ -46,7 +46,7 @@ long ExecuteTool(const ArgVector& argv, int flags, wxProcess* process)
         std::vector<std::string> bytes;
         for (const wxString& w : words)
             bytes.push_back(std::string(w.fn_str()));
-        return SpawnTool(bytes, AppPaths::InstallDir(), process);
+        return SpawnTool(bytes, AppPaths::InstallDir(), process, inherit);
     }
 
     std::vector<const wchar_t*> raw;

@@ -57,12 +57,12 @@ MPlayer::~MPlayer()
     }
 }
 
-bool MPlayer::Launch(const ArgVector& argv, long* pid, const char* toolName)
+bool MPlayer::Launch(const ArgVector& argv, long* pid, const char* toolName, const std::vector<int>& inherit)
 {
     m_commandLine = RenderCommand(argv);
     m_process->SetCommandLine(m_commandLine);
 
-    const long started = ExecuteTool(argv, wxEXEC_ASYNC, m_process);
+    const long started = ExecuteTool(argv, wxEXEC_ASYNC, m_process, inherit);
     if (pid)
         *pid = started;
     if (started == 0)
@@ -93,9 +93,13 @@ bool MPlayer::Run(int mode, const wxString& folder)
     {
     case RUN_PROBE_MENU:
     case RUN_PROBE:
+    {
         m_process->StartRun(mode, m_rowId, wxString(), 0, name);
-        started = Launch(ProbeCommand(m_file.GetFullPath()), &m_pid, "FFprobe");
+        const ArgVector argv = ProbeCommand(m_file.GetFullPath());
+        m_process->SetPaths(argv.back().text, wxString());
+        started = Launch(argv, &m_pid, "FFprobe");
         break;
+    }
 
     case RUN_PREVIEW:
         m_process->StartRun(mode, m_rowId, wxString(), 0, name);
@@ -104,17 +108,8 @@ bool MPlayer::Run(int mode, const wxString& folder)
         break;
 
     case RUN_CONVERT:
-    {
-        m_job.source = m_file.GetFullPath();
-        m_job.folder = folder;
-        m_outputPath = ClaimOutputPath(folder, m_job.source, m_job.extension);
-        m_temporaryPath = TemporaryPath(m_outputPath);
-        m_process->StartRun(mode, m_rowId, m_outputPath, m_job.spanSec, name);
-        m_process->SetTemporaryPath(m_temporaryPath, m_job.source, m_job.extension);
-        m_process->SetKeepDates(m_job.keepDates);
-        started = Launch(ConversionCommand(m_job, m_temporaryPath), &m_pid, "FFmpeg");
+        started = StartConversion(folder);
         break;
-    }
 
     case RUN_WARM_UP:
         m_process->StartRun(mode, m_rowId, wxString(), 0, wxString());
@@ -132,6 +127,37 @@ bool MPlayer::Run(int mode, const wxString& folder)
         m_process->ReadOutput();
     }
     return started;
+}
+
+bool MPlayer::StartConversion(const wxString& folder)
+{
+    m_job.source = m_file.GetFullPath();
+    m_job.folder = folder;
+    m_output = std::make_shared<OutputFile>();
+    wxString error;
+    if (!m_output->Prepare(folder, m_job.source, m_job.extension, &error))
+    {
+        // Refused before FFmpeg starts: the row says so, the box says why.
+        m_output.reset();
+        if (RunView* view = m_view.get())
+        {
+            RunFailure failure;
+            failure.rowId = m_rowId;
+            failure.name = m_file.GetName();
+            failure.reason = error;
+            failure.message = wxString::Format(_("The conversion of '%s' failed:\n\n%s"), failure.name, error);
+            view->ShowRowState(m_rowId, RowState::Failed);
+            view->ReportFailure(failure);
+        }
+        return false;
+    }
+    m_outputPath = m_output->FinalPath();
+    m_process->StartRun(RUN_CONVERT, m_rowId, m_outputPath, m_job.spanSec, m_file.GetName());
+    m_process->SetOutput(m_output);
+    m_process->SetKeepDates(m_job.keepDates);
+    const ArgVector argv = ConversionCommand(m_job, m_output->ToolPath());
+    m_process->SetPaths(argv[2].text, argv.back().text); // after "-i"; the output
+    return Launch(argv, &m_pid, "FFmpeg", {m_output->FolderFd(), m_output->LockFd()});
 }
 
 wxProgressDialog* MPlayer::GetProgressDialog() const
@@ -192,12 +218,9 @@ void MPlayer::ShutDown()
     m_playPid = 0;
     // A conversion stopped before its end leaves no partial file, also when
     // the program ends before the end of the killed FFmpeg is reported.
-    if (conversionRuns)
-        DiscardOutput(m_temporaryPath);
-    // Named, discarded or about to be discarded by the killed run's end: the
-    // name is free for other runs again.
-    if (m_mode == RUN_CONVERT)
-        ReleaseOutputPath(m_outputPath);
+    if (conversionRuns && m_output)
+        m_output->Discard();
+    m_output.reset();
 
     if (RunView* view = m_view.get())
         view->RunEnded(this);

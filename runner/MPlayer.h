@@ -17,7 +17,10 @@
 #include <wx/timer.h>
 #include <wx/weakref.h>
 
+#include <memory>
+
 class MProcess;
+class OutputFile;
 class wxProgressDialog;
 
 class MPlayer : public wxFrame
@@ -79,7 +82,8 @@ public:
     void ForgetChild();
 
 private:
-    bool Launch(const ArgVector& argv, long* pid, const char* toolName);
+    bool Launch(const ArgVector& argv, long* pid, const char* toolName, const std::vector<int>& inherit = {});
+    bool StartConversion(const wxString& folder);
     void OnIdle(wxIdleEvent& event);
     void OnDrainTimer(wxTimerEvent& event);
 
@@ -91,7 +95,7 @@ private:
     int m_previewFrom = 0;
     bool m_ownProgressDialog = true;
     wxString m_outputPath;
-    wxString m_temporaryPath;
+    std::shared_ptr<OutputFile> m_output;
     long m_pid = 0;
     long m_playPid = 0;
     int m_mode = 0;

@@ -45,13 +45,6 @@ void MProcess::StartRun(int mode, long rowId, const wxString& outputPath, float 
         m_view = m_owner->m_view.get();
 }
 
-void MProcess::SetTemporaryPath(const wxString& path, const wxString& source, const wxString& extension)
-{
-    m_temporaryPath = path;
-    m_source = source;
-    m_extension = extension;
-}
-
 bool MProcess::ReadOutput()
 {
     // The progress dialog lets the toolkit run while it updates; a read that
@@ -123,18 +116,19 @@ void MProcess::HandleErrorLine(const wxString& line)
     // devices with the same words, and a failed conversion is told by its
     // exit status, so only probes mark a row "error"; for a conversion the
     // marker's message becomes the reason shown to the user.
+    // Only FFmpeg's own error lines count: names and tags it echoes in its
+    // descriptions may hold the same words. The exit status alone decides
+    // whether a conversion failed, so nothing is removed while it runs.
+    const wxString ownPaths[] = {m_sourcePath, m_toolOutputPath};
+    const wxString markerText = MarkerText(line, ownPaths, 2);
     for (size_t i = 0; i < kErrorMarkerCount; ++i)
     {
-        if (line.Find(kErrorMarkers[i].marker) == wxNOT_FOUND)
+        if (markerText.Find(kErrorMarkers[i].marker) == wxNOT_FOUND)
             continue;
         if (IsProbe(m_mode))
             view->ShowErrorMarker(m_rowId, kErrorMarkers[i]);
         else if (m_mode == RUN_CONVERT)
-        {
             m_markerMessage = wxGetTranslation(kErrorMarkers[i].message);
-            if (kErrorMarkers[i].removesOutput)
-                DiscardOutput(m_temporaryPath);
-        }
     }
     if (m_mode == RUN_CONVERT && m_writeError.empty() && IsWriteFailure(line))
         m_writeError = wxString(line).Trim().Trim(false);
@@ -197,35 +191,36 @@ void MProcess::FinishConversion(int status)
     RunView* view = m_view.get();
     if (m_cancelRequested)
     {
-        DiscardOutput(m_temporaryPath);
+        if (m_output)
+            m_output->Discard();
         if (view)
             view->ShowRowState(m_rowId, RowState::Cancelled);
     }
     else
     {
-        const bool written = !m_temporaryPath.empty() && wxFileExists(m_temporaryPath) &&
-                             wxFileName::GetSize(m_temporaryPath) > 0;
+        const bool written = m_output && m_output->Written();
         // FFmpeg may end with status 0 although it could not write all of
         // its output; such a file is broken.
         bool finished = status == 0 && written && m_writeError.empty();
         if (finished)
         {
             // Only now does the file get its visible name.
-            const wxString named = CommitOutput(m_temporaryPath, m_outputPath, m_source, m_extension);
+            wxString error;
+            const wxString named = m_output->Commit(&error);
             if (named.empty())
             {
-                m_writeError = wxString::Format(_("Cannot name the converted file '%s'."), m_outputPath);
+                m_writeError = error;
                 finished = false;
             }
             else
             {
                 m_outputPath = named;
                 if (m_keepDates)
-                    CopyFileTimes(m_source, named);
+                    CopyFileTimes(m_sourcePath, named);
             }
         }
-        if (!finished)
-            DiscardOutput(m_temporaryPath);
+        if (!finished && m_output)
+            m_output->Discard();
         if (view)
             view->ShowRowState(m_rowId, finished ? RowState::Finished : RowState::Failed);
         if (!finished)

@@ -18,8 +18,10 @@
 #include <wx/weakref.h>
 
 #include <deque>
+#include <memory>
 
 class MPlayer;
+class OutputFile;
 class RunView;
 
 class MProcess : public wxProcess
@@ -51,9 +53,15 @@ public:
     // Run facts, copied from the controller when the run starts.
     void StartRun(int mode, long rowId, const wxString& outputPath, float spanSec,
                   const wxString& name);
-    // The hidden file FFmpeg writes; renamed to the output path once the
-    // run has finished, removed otherwise.
-    void SetTemporaryPath(const wxString& path, const wxString& source, const wxString& extension);
+    // Where FFmpeg writes; named once the run has finished, removed otherwise.
+    void SetOutput(const std::shared_ptr<OutputFile>& output) { m_output = output; }
+    // The source and the output as the tool was given them: never read
+    // for error markers.
+    void SetPaths(const wxString& source, const wxString& toolOutput)
+    {
+        m_sourcePath = source;
+        m_toolOutputPath = toolOutput;
+    }
     // The finished file takes its source's modification time.
     void SetKeepDates(bool keep) { m_keepDates = keep; }
     // The child's end has been reported (its results may still be unread).
@@ -99,9 +107,9 @@ private:
     int m_mode = 0;
     long m_rowId = -1;
     wxString m_outputPath;
-    wxString m_temporaryPath;
-    wxString m_source;
-    wxString m_extension;
+    std::shared_ptr<OutputFile> m_output;
+    wxString m_sourcePath;
+    wxString m_toolOutputPath;
     float m_spanSec = 0;
     wxString m_name;
     wxString m_commandLine;

@@ -17,6 +17,25 @@ const size_t kErrorMarkerCount = sizeof(kErrorMarkers) / sizeof(kErrorMarkers[0]
 const char* const kTypeDashes = "   ----   ";
 const char* const kDurationDashes = "   ----";
 
+wxString MarkerText(const wxString& line, const wxString* paths, size_t pathCount)
+{
+    if (line.empty() || line[0] == ' ' || line[0] == '\t')
+        return wxString();
+    static const char* const headers[] = {"Input #", "Output #", "Stream mapping:", "Metadata:", "Duration:"};
+    for (const char* header : headers)
+    {
+        if (line.StartsWith(header))
+            return wxString();
+    }
+    wxString text = line;
+    for (size_t i = 0; i < pathCount; ++i)
+    {
+        if (!paths[i].empty())
+            text.Replace(paths[i], "");
+    }
+    return text;
+}
+
 wxString PreviewPositionText(const wxString& line)
 {
     const wxString text = wxString(line).Trim(false);

@@ -18,6 +18,13 @@ extern const size_t kErrorMarkerCount;
 extern const char* const kTypeDashes;     // "   ----   "
 extern const char* const kDurationDashes; // "   ----"
 
+// The part of a tool's error-output line in which the error markers are
+// looked for: nothing of the input and output descriptions FFmpeg prints
+// (their headers and their indented lines, which echo file names, stream
+// details and tags), and never the run's own file names (`paths`), which
+// may contain any words.
+wxString MarkerText(const wxString& line, const wxString* paths, size_t pathCount);
+
 // MPlayer status line: the number after the first ":" in the text before
 // the first "V"; a video-only status line ("V:  12.3 ...") gives the number
 // after its "V:". Empty when the line holds no position.

@@ -129,7 +129,8 @@ void MProcess::Cancel()
     m_cancelRequested = true;
     if (MPlayer* owner = m_owner.get())
         owner->ShutDown(); // kills FFmpeg and removes what it wrote
-    DiscardOutput(m_temporaryPath);
+    if (m_output)
+        m_output->Discard();
     if (RunView* view = m_view.get())
         view->ShowRowState(m_rowId, RowState::Cancelled);
 }

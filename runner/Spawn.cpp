@@ -110,7 +110,8 @@ bool MakePipe(int fds[2])
 }
 }
 
-long SpawnTool(const std::vector<std::string>& argv, const wxString& folder, wxProcess* process)
+long SpawnTool(const std::vector<std::string>& argv, const wxString& folder, wxProcess* process,
+               const std::vector<int>& inherit)
 {
     int in[2], out[2], err[2];
     if (!MakePipe(in))
@@ -133,6 +134,14 @@ long SpawnTool(const std::vector<std::string>& argv, const wxString& folder, wxP
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    // Copies above every number the child is given first, so that no
+    // descriptor is overwritten before it has been passed on.
+    std::vector<int> high;
+    for (size_t i = 0; i < inherit.size(); ++i)
+    {
+        high.push_back(fcntl(inherit[i], F_DUPFD_CLOEXEC, 100));
+        posix_spawn_file_actions_adddup2(&actions, high.back(), 3 + static_cast<int>(i));
+    }
     const wxScopedCharBuffer where = folder.fn_str();
     if (!folder.empty())
         posix_spawn_file_actions_addchdir_np(&actions, where.data());
@@ -145,6 +154,8 @@ long SpawnTool(const std::vector<std::string>& argv, const wxString& folder, wxP
     pid_t pid = 0;
     const int failed = posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    for (int fd : high)
+        close(fd);
     close(in[0]);
     close(out[1]);
     close(err[1]);

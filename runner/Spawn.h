@@ -14,8 +14,10 @@
 
 // Starts `argv` (argv[0] a full path) with its working folder `folder`,
 // standard input, output and error connected to `process`'s streams.
-// Returns the process id, 0 when it could not start.
-long SpawnTool(const std::vector<std::string>& argv, const wxString& folder, wxProcess* process);
+// The descriptors of `inherit` become the child's descriptors 3, 4, ... in
+// that order. Returns the process id, 0 when it could not start.
+long SpawnTool(const std::vector<std::string>& argv, const wxString& folder, wxProcess* process,
+               const std::vector<int>& inherit = {});
 
 // Reports the end of every spawned child that has ended (its process's
 // OnTerminate, with the exit status, or minus the signal that ended it).

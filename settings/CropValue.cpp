@@ -5,6 +5,8 @@
 
 namespace
 {
+const char* const kDetectorPrefix = "[Parsed_cropdetect_";
+
 // "w:h:x:y": four whole numbers of digits only (no sign, no blank), each
 // fitting a long, with a positive width and height.
 bool IsUsableCrop(const wxString& value)
@@ -34,6 +36,11 @@ wxString CropValueFromLines(const wxArrayString& lines)
     wxString found;
     for (const wxString& line : lines)
     {
+        // Only the detector's own lines: names and tags that FFmpeg echoes
+        // in its descriptions may hold "crop=" too, but never at the start of
+        // a line behind the detector's prefix.
+        if (!line.StartsWith(kDetectorPrefix))
+            continue;
         const size_t at = line.rfind("crop=");
         if (at == wxString::npos)
             continue;

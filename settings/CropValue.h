@@ -4,7 +4,8 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
-// The crop value ("640:352:0:64") of the last crop detection line among
+// The crop value ("640:352:0:64") of the last line of FFmpeg's crop detector
+// (beginning "[Parsed_cropdetect_") among
 // `lines`, or empty when no line carries a usable one. Only a value of four
 // whole numbers with a positive width and height counts: FFmpeg's progress
 // and summary lines follow the crop lines and hold "=" signs of their own,

@@ -60,8 +60,6 @@ CustomSettings::CustomSettings(MediaFrame* frame)
     font.SetPointSize(8);
     SetFont(font);
     ApplyDefaults();
-    m_process = new wxProcess(nullptr, wxID_ANY);
-    m_process->Redirect();
 
     BuildControls();
     BuildLayout();
@@ -157,7 +155,6 @@ CustomSettings::~CustomSettings()
     m_workText = AssembleExtraArgs(pieces, m_videoCodecCombo->GetValue() == _(kNoVideo),
                                    m_audioCodecCombo->GetValue() == _(kNoAudio));
     m_frame->m_extraArgs = m_workText;
-    delete m_process;
 }
 
 wxString CustomSettings::SelectedPath() const
@@ -167,7 +164,10 @@ wxString CustomSettings::SelectedPath() const
 
 wxString CustomSettings::SelectedExtension() const
 {
-    return ExtensionOf(SelectedPath());
+    // A source without an extension names no container for its kept
+    // picture: Matroska holds every codec there is to keep.
+    const wxString own = ExtensionOf(SelectedPath());
+    return own.empty() ? wxString("mkv") : own;
 }
 
 void CustomSettings::SetFormatLabel(const wxString& label)

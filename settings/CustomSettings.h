@@ -11,6 +11,8 @@
 #include <wx/process.h>
 #include <wx/statbox.h>
 
+#include <vector>
+
 class MediaFrame;
 
 enum
@@ -57,9 +59,9 @@ public:
 
     // The drawtext option for the typed text; empty when there is none.
     wxString BuildTextFilter() const;
-    // Reads the finished crop detection's error output (with the runner's
-    // line reader) into m_cropArgs; false when it held no crop value.
-    bool ApplyDetectedCrop();
+    // Reads the finished crop detection's error output into m_cropArgs;
+    // false when it held no crop value.
+    bool ApplyDetectedCrop(const std::vector<wxString>& errorLines);
 
     bool m_scrollText = false;
     wxString m_workText;
@@ -73,7 +75,8 @@ public:
     wxString m_audioQualityArgs;
 
     MediaFrame* m_frame = nullptr;
-    wxProcess* m_process = nullptr;
+    // How long the border measurement may run before it is ended.
+    int m_borderTimeLimitMs = 30000;
     wxComboBox* m_videoCodecCombo = nullptr;
     wxComboBox* m_videoSizeCombo = nullptr;
     wxComboBox* m_videoQualityCombo = nullptr;

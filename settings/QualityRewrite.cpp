@@ -66,7 +66,12 @@ wxString Rewrite(const wxString& extra, const wxString& codecArgs, const Quality
 
 wxString ExtensionOf(const wxString& path)
 {
-    return path.AfterLast('.');
+    // Of the file's own name: a dot in a folder's name starts no extension.
+    const wxString name = path.AfterLast('/');
+    const size_t dot = name.rfind('.');
+    if (dot == wxString::npos || dot == 0)
+        return wxString();
+    return name.Mid(dot + 1);
 }
 
 wxString ContainerOfLabel(const wxString& label)
@@ -79,7 +84,12 @@ wxString ExtensionFromLabel(const wxString& label, const wxString& sourcePath)
     // The label is shown, and so compared, translated; "not chosen" as an
     // extension is the window's own mark for no format and never is.
     if (label.Contains(_(kSameAudioLabel)))
-        return ExtensionOf(sourcePath);
+    {
+        // A source without an extension names no container: Matroska audio
+        // holds every audio codec there is to keep.
+        const wxString own = ExtensionOf(sourcePath);
+        return own.empty() ? wxString("mka") : own;
+    }
     if (label == _(kNotChosenLabel))
         return kNotChosenLabel;
     // The label's first word names the container: three letters for every

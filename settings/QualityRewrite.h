@@ -7,12 +7,13 @@
 
 #include <wx/string.h>
 
-// The extension of a path: the text after its last "." (the whole text
-// when it has none).
+// The extension of a path: the text after the last "." of its file name
+// (empty when the name has none, or only a leading one).
 wxString ExtensionOf(const wxString& path);
 
 // The extension of the output file: the source's own for "Same Audio
-// Codec", "not chosen" for no format, else the label's first word.
+// Codec" ("mka" for a source without one), "not chosen" for no format, else
+// the label's first word.
 wxString ExtensionFromLabel(const wxString& label, const wxString& sourcePath);
 
 // The first three characters of the format label, which name the container.

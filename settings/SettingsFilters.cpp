@@ -8,7 +8,7 @@
 #include "mainwin/MediaFrame.h"
 #include "runner/CommandLines.h"
 #include "runner/Execute.h"
-#include "runner/LineReader.h"
+#include "settings/BorderRun.h"
 #include "settings/CropValue.h"
 #include "settings/TextFilter.h"
 
@@ -135,31 +135,26 @@ void CustomSettings::OnRemoveBorder(wxCommandEvent&)
     m_embedLogoCheck->Enable(false);
 
     const ArgVector argv = CropDetectCommand(SelectedPath(), AppPaths::TempFile("~temp.jpg"));
-
-    // Each run gets fresh streams.
-    delete m_process;
-    m_process = new wxProcess(nullptr, wxID_ANY);
-    m_process->Redirect();
     // The exit status says nothing useful here (FFmpeg ends with 0 also when
     // the clip is too short to measure); what it printed decides.
-    ExecuteTool(argv, wxEXEC_SYNC, m_process);
-    if (!ApplyDetectedCrop())
+    std::vector<wxString> lines;
+    const BorderRunEnd end = RunBorderDetection(this, argv, m_borderTimeLimitMs, &lines);
+    if (end == BorderRunEnd::Stopped)
+    {
+        // The user changed their mind: no border removal, the other two
+        // filters free again.
+        m_removeBorderCheck->SetValue(false);
+        m_cropArgs.clear();
+        m_embedTextCheck->Enable(true);
+        m_embedLogoCheck->Enable(true);
+        return;
+    }
+    if (!ApplyDetectedCrop(lines))
         wxMessageBox(_("Unable to get border info."), _("Error..."), wxOK | wxICON_ERROR);
 }
 
-bool CustomSettings::ApplyDetectedCrop()
+bool CustomSettings::ApplyDetectedCrop(const std::vector<wxString>& lines)
 {
-    // The run has ended: everything it printed is there to be read.
-    std::vector<wxString> lines;
-    if (wxInputStream* errors = m_process ? m_process->GetErrorStream() : nullptr)
-    {
-        LineReader reader;
-        while (reader.Drain(errors, lines))
-        {
-        }
-        reader.Flush(lines);
-    }
-
     const wxString value = CropValueFromLines(wxArrayString(lines.size(), lines.data()));
     const wxString picture = AppPaths::TempFile("~temp.jpg");
     if (wxFileExists(picture))

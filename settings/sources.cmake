@@ -8,4 +8,5 @@ target_sources(tarnwick_core PRIVATE
   ${CMAKE_SOURCE_DIR}/settings/RepickChoice.cpp
   ${CMAKE_SOURCE_DIR}/settings/CustomSettings.cpp
   ${CMAKE_SOURCE_DIR}/settings/SettingsFilters.cpp
+  ${CMAKE_SOURCE_DIR}/settings/BorderRun.cpp
 )

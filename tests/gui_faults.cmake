@@ -4,4 +4,7 @@ target_sources(gui_tests PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/gui/FaultInputTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/gui/FaultOutputTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/gui/FaultToolTest.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/gui/HostileFolderTest.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/gui/HostileNamesTest.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/gui/StuckProbeTest.cpp
 )

@@ -13,7 +13,8 @@ packages="cmake g++ make pkg-config libwxgtk3.2-dev libgtk-3-dev libgtest-dev nl
 case "$mode" in
 # the validators of the desktop entry and its metadata, and ImageMagick's
 # import for the screenshots the window tests take; xdotool drives the real program as a user would
-test) packages="$packages desktop-file-utils appstream imagemagick xdotool" ;;
+# the package test makes the Debian package (dpkg-shlibdeps reads its libraries)
+test) packages="$packages desktop-file-utils appstream imagemagick xdotool dpkg-dev file" ;;
 # the library dependencies of the package are read by dpkg-shlibdeps
 package) packages="$packages dpkg-dev file" ;;
 esac

@@ -167,7 +167,9 @@ TEST_F(AddMany, ClearAllDropsEveryWaitingProbe)
     Menu(m_frame, ID_CLEAR_ALL);
     EXPECT_EQ(0u, m_frame->m_probes.Waiting());
     ASSERT_TRUE(WaitFor([] { return MPlayer::LiveCount() == 0 && LiveChildCount() == 0; }, 10000));
-    EXPECT_EQ(ProbeQueue::Cap(), ProbedFiles().size()) << "only the probes running at the clear ran";
+    // The probes running at the clear were ended with their rows; no other
+    // one started.
+    EXPECT_LE(ProbedFiles().size(), ProbeQueue::Cap()) << "a waiting probe ran after the clear";
 
     // The list works as before afterwards.
     Drop(wxArrayString(1, &files[7]));

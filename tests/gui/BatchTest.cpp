@@ -9,6 +9,7 @@
 #include "mainwin/SimultaneousSetting.h"
 #include "runner/Execute.h"
 #include "runner/MPlayer.h"
+#include "tests/support/PrivateOutput.h"
 #include "tests/support/FrameTest.h"
 
 #include <wx/dir.h>
@@ -213,7 +214,7 @@ TEST_F(Batch, AFailureInTheMiddleIsToldOnceAndTheBatchGoesOn)
     EXPECT_EQ("Convert all", summary.title);
     EXPECT_TRUE(summary.text.StartsWith("Converted: 2 of 3 files.\nFailed: 1.\n\nmute.avi: ")) << summary.text;
     EXPECT_NE(wxNOT_FOUND, summary.details.Find("Command:")) << summary.details;
-    EXPECT_NE(wxNOT_FOUND, summary.details.Find("mute_Converted.part.mp3")) << summary.details;
+    EXPECT_NE(wxNOT_FOUND, summary.details.Find("mute_Converted.mp3")) << summary.details;
 
     EXPECT_EQ("finished", Cell(first, 5));
     EXPECT_EQ("failed", Cell(mute, 5));
@@ -248,7 +249,7 @@ TEST_F(Batch, CancelStopsTheRunningRowsAndLeavesTheOthers)
     wxProgressDialog* dialog = m_frame->m_batch->GetDialog();
     ASSERT_TRUE(dialog && dialog->IsShown());
     EXPECT_EQ("Converting...", dialog->GetTitle());
-    ASSERT_TRUE(WaitFor([&] { return FilesIn(m_out->Dir(), ".*.part.mp4").size() == size_t(limit); }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return PrivateTemporaryCount(m_out->Dir(), ".mp4") == size_t(limit); }, 20000));
     EXPECT_FALSE(m_frame->m_addButton->IsEnabled());
     // Convert and Convert all both refuse while the batch runs.
     wxTEST_DIALOG(Click(m_frame, ID_CONVERT),
@@ -361,7 +362,7 @@ TEST_F(Batch, ClosingTheWindowEndsEveryJob)
     ChooseFolder(m_out->Dir());
     Click(m_frame, kMp4);
     Menu(m_frame, ID_CONVERT_ALL);
-    ASSERT_TRUE(WaitFor([&] { return !FilesIn(m_out->Dir(), ".*.part.mp4").empty(); }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return PrivateTemporaryCount(m_out->Dir(), ".mp4") > 0; }, 20000));
 
     wxWeakRef<MediaFrame> gone(m_frame);
     m_frame->Close();

@@ -6,6 +6,7 @@
 #include "mainwin/Presets.h"
 #include "runner/MPlayer.h"
 #include "runner/OutputFile.h"
+#include "tests/support/PrivateOutput.h"
 #include "runner/MProcess.h"
 #include "tests/support/FrameTest.h"
 
@@ -181,9 +182,9 @@ TEST_F(ConvertTest, CancelStopsFfmpegAndLeavesNoPartialFile)
     wxProgressDialog* dialog = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (dialog = ProgressDialog()) != nullptr && dialog->IsShown(); }, 20000));
     EXPECT_EQ("converting", Cell(row, 5));
-    // FFmpeg writes a hidden temporary; the visible name is kept for the
-    // finished file.
-    ASSERT_TRUE(WaitFor([&] { return wxFileExists(TemporaryPath(m_out->Path("long_Converted.mp4"))); }, 10000));
+    // FFmpeg writes inside a private folder; the visible name is kept for
+    // the finished file.
+    ASSERT_TRUE(WaitFor([&] { return !PrivateTemporary(m_out->Dir(), "long_Converted.mp4").empty(); }, 10000));
     EXPECT_FALSE(wxFileExists(m_out->Path("long_Converted.mp4")));
 
     wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);

@@ -3,6 +3,7 @@
 // termination signal or killed outright during a conversion; and what the
 // next conversion makes of the hidden file a killed run leaves behind.
 #include "runner/OutputFile.h"
+#include "tests/support/PrivateOutput.h"
 #include "runner/Spawn.h"
 #include "tests/gui/FaultFixture.h"
 
@@ -436,7 +437,9 @@ protected:
     // Adds a clip, picks MP4 and the output folder and presses Convert, all
     // through the real window; returns FFmpeg's process id once it writes
     // the hidden temporary.
-    pid_t StartConversion(RealProgram& program, const wxString& clip, const wxString& temporary)
+    // Returns FFmpeg's process id; *temporary gets the file it writes.
+    pid_t StartConversion(RealProgram& program, const wxString& clip, const wxString& outputName,
+                          wxString* temporary)
     {
         const TopWindow main = MainWindow(program);
         program.ClickAt(main, main.width / 2, 10); // the pointer over the window: keys go there
@@ -458,21 +461,23 @@ protected:
                     if (CommandOf(child).find("ffmpeg") != std::string::npos)
                         ffmpeg = child;
                 }
-                return ffmpeg != 0 && wxFileExists(temporary);
+                *temporary = PrivateTemporary(m_out->Dir(), outputName);
+                return ffmpeg != 0 && !temporary->empty();
             },
             15000);
         EXPECT_NE(0, ffmpeg) << "no conversion started; output folder: " << Listing(m_out->Dir());
-        EXPECT_TRUE(wxFileExists(temporary)) << Listing(m_out->Dir());
+        EXPECT_FALSE(temporary->empty()) << Listing(m_out->Dir());
         return ffmpeg;
     }
 
     // Starts the program and a conversion that lasts: FFmpeg as it is, held
     // to the clip's own pace (robust however busy the machine is).
-    pid_t StartSlowConversion(RealProgram& program, const wxString& temporary)
+    pid_t StartSlowConversion(RealProgram& program, wxString* temporary)
     {
         m_install->FakeTool("conv/ffmpeg", "exec /usr/bin/ffmpeg -re \"$@\"");
         program.Start();
-        return StartConversion(program, Source("clip.mp4", TestClip("long.mkv", 240)), temporary);
+        return StartConversion(program, Source("clip.mp4", TestClip("long.mkv", 240)), "clip_Converted.mp4",
+                               temporary);
     }
 };
 }
@@ -518,8 +523,8 @@ class EndingSignal : public EndingTest, public testing::WithParamInterface<int>
 TEST_P(EndingSignal, DuringAConversionEndsEverythingAndLeavesNoFile)
 {
     RealProgram program(*m_install);
-    const wxString temporary = TemporaryPath(m_out->Path("clip_Converted.mp4"));
-    const pid_t ffmpeg = StartSlowConversion(program, temporary);
+    wxString temporary;
+    const pid_t ffmpeg = StartSlowConversion(program, &temporary);
     ASSERT_NE(0, ffmpeg);
 
     const Clock::time_point sent = Clock::now();
@@ -545,8 +550,8 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal, testing::Values(SIGTERM, SIGINT,
 TEST_F(EndingTest, KilledOutrightDuringAConversionTakesFfmpegAlongAndShowsNoFile)
 {
     RealProgram program(*m_install);
-    const wxString temporary = TemporaryPath(m_out->Path("clip_Converted.mp4"));
-    const pid_t ffmpeg = StartSlowConversion(program, temporary);
+    wxString temporary;
+    const pid_t ffmpeg = StartSlowConversion(program, &temporary);
     ASSERT_NE(0, ffmpeg);
 
     kill(program.Pid(), SIGKILL);
@@ -558,61 +563,87 @@ TEST_F(EndingTest, KilledOutrightDuringAConversionTakesFfmpegAlongAndShowsNoFile
     EXPECT_FALSE(wxFileExists(m_out->Path("clip_Converted.mp4"))) << Listing(m_out->Dir());
 }
 
-// A hidden temporary that is there before a conversion: left by a run that
-// was killed (nobody has it open), it is removed and the plain name is
-// used; still written by a live run (open in another process), it keeps its
-// name and the conversion takes the next number.
-struct LeftTemporary
+// Another copy of the program converting into the same folder keeps its
+// file, however this window names that folder (here through a link), and
+// this window's own conversion still ends under the plain name.
+TEST_F(EndingTest, AnotherRunsLiveFileIsNeverRemoved)
 {
-    const char* name;
-    bool heldOpen;
-    const char* expected;
-};
+    RealProgram program(*m_install);
+    wxString theirs;
+    const pid_t ffmpeg = StartSlowConversion(program, &theirs);
+    ASSERT_NE(0, ffmpeg);
+    ASSERT_FALSE(theirs.empty());
 
-void PrintTo(const LeftTemporary& c, std::ostream* out)
-{
-    *out << c.name;
+    const wxString link = m_in->Path("out-link");
+    ASSERT_EQ(0, symlink(m_out->Dir().utf8_str(), link.utf8_str()));
+    ASSERT_TRUE(wxMkdir(m_in->Path("mine")));
+    const wxString mine = m_in->Path("mine/clip.mp4");
+    ASSERT_TRUE(wxCopyFile(TestClip("tone.mp4", 2), mine));
+    const long row = Add(mine, Way::Drop);
+    Select(row);
+    Click(m_frame, 2006);
+    ChooseFolder(link);
+    ConvertAndWait();
+    EXPECT_EQ("finished", Cell(row, 5));
+    EXPECT_TRUE(ProbeMedia(m_out->Path("clip_Converted.mp4")).ok) << Listing(m_out->Dir());
+
+    EXPECT_TRUE(Alive(ffmpeg));
+    EXPECT_TRUE(wxFileExists(theirs)) << Listing(m_out->Dir());
+    kill(program.Pid(), SIGTERM);
+    int status = 0;
+    EXPECT_TRUE(program.WaitEnd(3000, &status));
 }
 
-class LeftTemporaryTest : public FaultTest, public testing::WithParamInterface<LeftTemporary>
+// A run killed outright leaves its private folder; the next conversion into
+// that folder removes it, since nobody holds its lock any more.
+TEST_F(EndingTest, WhatAKilledRunLeftGoesWithTheNextConversion)
 {
-};
+    RealProgram program(*m_install);
+    wxString left;
+    const pid_t ffmpeg = StartSlowConversion(program, &left);
+    ASSERT_NE(0, ffmpeg);
+    kill(program.Pid(), SIGKILL);
+    int status = 0;
+    ASSERT_TRUE(program.WaitEnd(3000, &status));
+    ASSERT_TRUE(WaitFor([&] { return !Alive(ffmpeg); }, 2000));
+    ASSERT_TRUE(wxFileExists(left));
 
-TEST_P(LeftTemporaryTest, DecidesTheNextConversionsName)
+    const long row = Add(Source("tone.mp4", TestClip("tone.mp4", 2)), Way::Drop);
+    Prepare(row, 2006);
+    ConvertAndWait();
+    EXPECT_EQ("finished", Cell(row, 5));
+    EXPECT_EQ(std::vector<wxString>({"tone_Converted.mp4"}), EntriesIn(m_out->Dir())) << Listing(m_out->Dir());
+}
+
+// Entries that are not this user's own left-overs stay as they are, whatever
+// their names: another user's private folder, a file at a hidden name.
+TEST_F(FaultTest, ForeignEntriesStayAsTheyAre)
 {
-    const LeftTemporary& c = GetParam();
-    const wxString temporary = TemporaryPath(m_out->Path("tone_Converted.mp4"));
-    WriteFile(temporary, std::string(253, 'x'));
-    int held = -1;
-    if (c.heldOpen)
+    const wxString foreign = m_out->Path(".tarnwick-foreign");
+    ASSERT_TRUE(wxMkdir(foreign));
+    WriteFile(foreign + "/lock", "");
+    WriteFile(foreign + "/tone_Converted.mp4", std::string(253, 'x'));
+    const wxString hidden = m_out->Path(".tone_Converted.part.mp4");
+    WriteFile(hidden, std::string(253, 'y'));
+    if (geteuid() == 0)
     {
-        // Open here, as a FFmpeg still writing it has it open.
-        held = open(temporary.utf8_str(), O_WRONLY | O_APPEND);
-        ASSERT_GE(held, 0);
+        for (const wxString& path : {foreign, foreign + "/lock", foreign + "/tone_Converted.mp4"})
+            ASSERT_EQ(0, chown(path.utf8_str(), 65534, 65534));
+    }
+    else
+    {
+        // Not this user's to remove: a folder without a lock it may take.
+        ASSERT_TRUE(wxRemoveFile(foreign + "/lock"));
     }
 
     const long row = Add(Source("tone.mp4", TestClip("tone.mp4", 2)), Way::Drop);
     Prepare(row, 2006);
     ConvertAndWait();
     EXPECT_EQ("finished", Cell(row, 5));
-    const wxString written = m_out->Path(c.expected);
-    const MediaInfo info = ProbeMedia(written);
-    EXPECT_TRUE(info.ok) << Listing(m_out->Dir());
-    EXPECT_EQ("h264", info.videoCodec);
-    EXPECT_FALSE(wxFileExists(TemporaryPath(written))) << Listing(m_out->Dir());
-    // The held temporary is someone else's and stays as it is.
-    EXPECT_EQ(c.heldOpen, wxFileExists(temporary)) << Listing(m_out->Dir());
-    if (c.heldOpen)
-    {
-        EXPECT_EQ(std::string(253, 'x'), Contents(temporary));
-        close(held);
-    }
+    EXPECT_TRUE(ProbeMedia(m_out->Path("tone_Converted.mp4")).ok) << Listing(m_out->Dir());
+    EXPECT_EQ(std::string(253, 'x'), Contents(foreign + "/tone_Converted.mp4"));
+    EXPECT_EQ(std::string(253, 'y'), Contents(hidden));
 }
-
-INSTANTIATE_TEST_SUITE_P(Temporaries, LeftTemporaryTest,
-                         testing::Values(LeftTemporary{"StaleIsRemoved", false, "tone_Converted.mp4"},
-                                         LeftTemporary{"HeldOpenIsSkipped", true, "tone_001_Converted.mp4"}),
-                         [](const testing::TestParamInfo<LeftTemporary>& info) { return info.param.name; });
 
 // A Cancel that comes after FFmpeg has finished (pressed while its end is
 // on its way to the window) keeps the finished file. The order is forced:

@@ -8,9 +8,12 @@
 #include "mainwin/MediaFrame.h"
 #include "tests/gui/SettingsDriver.h"
 
+#include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/progdlg.h>
+#include <wx/timer.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -311,6 +314,79 @@ TEST_F(SettingsConversion, BlackBordersAreMeasuredAndCropped)
     EXPECT_LT(dark, 200) << "the top row is still black";
 }
 
+// A clip too short to be measured from second 10, whose title tag looks like
+// a measurement: no crop, and the user is told.
+TEST_F(SettingsConversion, ACropValueInATagIsNoMeasurement)
+{
+    TempFolder media("tagged");
+    const wxString clip = media.Path("tagged.avi");
+    ASSERT_EQ(0, RunProgram({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=10:duration=2",
+                             "-metadata", "title=crop=16:16:0:0", "-c:v", "mpeg4", "-y", std::string(clip.utf8_str())}));
+    AddAndSelect(clip);
+    wxTEST_DIALOG(Click(m_frame, ID_ADVANCED), WithSettings([](CustomSettings& s) {
+        Choose(s.m_videoCodecCombo, ".avi (xvid/divx)");
+        wxTEST_DIALOG(Tick(s.m_removeBorderCheck),
+                      ExpectMessage("Error...", "Unable to get border info.", wxID_OK, wxICON_ERROR));
+        EXPECT_EQ("", s.m_cropArgs);
+    }));
+    EXPECT_FALSE(m_frame->m_extraArgs.Contains("crop=")) << m_frame->m_extraArgs;
+}
+
+namespace
+{
+// Presses the Stop button of the first progress dialog that shows, as a user
+// does while the measurement runs.
+class PressStopWhenShown : public wxTimer
+{
+public:
+    PressStopWhenShown() { Start(50); }
+    void Notify() override
+    {
+        for (wxWindow* window : wxTopLevelWindows)
+        {
+            wxProgressDialog* dialog = dynamic_cast<wxProgressDialog*>(window);
+            if (!dialog || !dialog->IsShown() || pressed)
+                continue;
+            pressed = true;
+            wxCommandEvent stop(wxEVT_BUTTON, wxID_CANCEL);
+            stop.SetEventObject(dialog);
+            dialog->GetEventHandler()->ProcessEvent(stop);
+        }
+    }
+    bool pressed = false;
+};
+}
+
+// The border measurement runs without blocking the window: it can be
+// stopped, which leaves no crop and frees the other two filters, and it is
+// ended at its time limit, which is reported like a failed measurement.
+TEST_F(SettingsConversion, TheBorderMeasurementCanBeStoppedAndHasALimit)
+{
+    // A measurement that would take long.
+    m_install->FakeTool("conv/ffmpeg", "exec sleep 20");
+    AddAndSelect(TestClip("still.avi", 1));
+    wxTEST_DIALOG(Click(m_frame, ID_ADVANCED), WithSettings([](CustomSettings& s) {
+        Choose(s.m_videoCodecCombo, ".avi (xvid/divx)");
+        {
+            PressStopWhenShown stop;
+            Tick(s.m_removeBorderCheck);
+            EXPECT_TRUE(stop.pressed);
+        }
+        EXPECT_FALSE(s.m_removeBorderCheck->IsChecked());
+        EXPECT_TRUE(s.m_embedTextCheck->IsEnabled());
+        EXPECT_TRUE(s.m_embedLogoCheck->IsEnabled());
+        EXPECT_EQ("", s.m_cropArgs);
+        EXPECT_TRUE(WaitFor([] { return LiveChildCount() == 0; }, 2000)) << "the measurement still runs";
+
+        s.m_borderTimeLimitMs = 1000;
+        wxTEST_DIALOG(Tick(s.m_removeBorderCheck),
+                      ExpectMessage("Error...", "Unable to get border info.", wxID_OK, wxICON_ERROR));
+        EXPECT_TRUE(s.m_removeBorderCheck->IsChecked());
+        EXPECT_EQ("", s.m_cropArgs);
+        EXPECT_TRUE(WaitFor([] { return LiveChildCount() == 0; }, 2000)) << "the measurement still runs";
+    }));
+}
+
 TEST_F(SettingsConversion, AFourLetterSourceExtensionStaysWhole)
 {
     // The picture (here: none) kept as it is: the output keeps the source's
@@ -325,6 +401,28 @@ TEST_F(SettingsConversion, AFourLetterSourceExtensionStaysWhole)
     const MediaInfo info = ProbeMedia(ConvertTo(clip, "flac"));
     EXPECT_EQ("flac", info.audioCodec);
     EXPECT_EQ(2, info.channels);
+}
+
+// A source without an extension, in a folder whose name has a dot, keeps its
+// audio as it is: the output lands in the output folder as a Matroska audio
+// file, which holds whatever codec the source had.
+TEST_F(SettingsConversion, SameAudioCodecOfASourceWithoutExtensionBecomesMatroskaAudio)
+{
+    TempFolder in("in");
+    ASSERT_TRUE(wxMkdir(in.Path("music.d")));
+    const wxString source = in.Path("music.d/song");
+    ASSERT_TRUE(wxCopyFile(TestClip("song.mp3", 1, false, true), source));
+    const long row = AddAndSelect(source);
+    Configure([&](CustomSettings& s) { Choose(s.m_videoCodecCombo, "No Video"); });
+    EXPECT_EQ("Same Audio Codec - Custom Setting", m_frame->m_formatText->GetValue());
+    EXPECT_EQ("mka", m_frame->m_extension);
+    const MediaInfo info = ProbeMedia(ConvertTo(source, "mka"));
+    EXPECT_EQ("finished", Cell(row, 5));
+    EXPECT_EQ("mp3", info.audioCodec);
+    EXPECT_EQ("", info.videoCodec);
+    wxArrayString everything;
+    wxDir::GetAllFiles(m_out->Dir(), &everything, "", wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+    EXPECT_EQ(1u, everything.size());
 }
 
 TEST_F(SettingsConversion, AnAudioCodecTheKeptContainerCannotHoldIsReported)

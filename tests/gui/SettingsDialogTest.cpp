@@ -465,7 +465,8 @@ TEST_F(SettingsTest, AFileNameWithoutExtension)
     Configure(
         [&](CustomSettings& s) {
             EXPECT_EQ("Conversion settings for: recording", s.GetTitle());
-            EXPECT_EQ(plain + " - Custom Setting", m_frame->m_formatText->GetValue());
+            // No extension to keep: the kept picture goes into Matroska.
+            EXPECT_EQ("mkv - Custom Setting", m_frame->m_formatText->GetValue());
         },
         wxID_CANCEL);
 }

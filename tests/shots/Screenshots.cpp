@@ -85,7 +85,7 @@ TEST_F(Shots, MainWindowStates)
     failure.name = "Interview part 2";
     failure.message = "The conversion of 'Interview part 2' failed:\n\nOutput file #0 does not contain any stream";
     failure.commandLine = m_install->Path("conv/ffmpeg") + " -i \"/home/me/Videos/Interview part 2.avi\" -vn "
-                          "-c:a libmp3lame -y \"/home/me/Music/.Interview part 2_Converted.part.mp3\"";
+                          "-c:a libmp3lame -y \"/proc/self/fd/3/Interview part 2_Converted.mp3\"";
     for (int i = 0; i < 30; ++i)
         failure.output << wxString::Format("  Stream #0:%d: Video: mpeg4 (FMP4 / 0x34504D46), yuv420p, 320x240\n", i);
     failure.output << "Output file #0 does not contain any stream\n";

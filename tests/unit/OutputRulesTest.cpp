@@ -74,3 +74,25 @@ TEST(LineReader, SplitsAtEveryLineEndAndKeepsUnfinishedLines)
     reader.Feed(flood.data(), flood.size(), lines);
     EXPECT_LE(reader.Tail().length(), LineReader::kTailLimit);
 }
+
+// Error markers are looked for in FFmpeg's own lines only: its input and
+// output descriptions echo names and tags, and the run's own paths may hold
+// any words.
+TEST(OutputRules, MarkerTextLeavesOutDescriptionsAndOwnPaths)
+{
+    const wxString paths[] = {"/in/a Invalid Data b.wav", "/proc/self/fd/3/a Invalid Data b_Converted.mp3"};
+    const std::pair<const char*, const char*> cases[] = {
+        {"Input #0, wav, from '/in/a Invalid Data b.wav':", ""},
+        {"Output #0, mp3, to '/proc/self/fd/3/a Invalid Data b_Converted.mp3':", ""},
+        {"  Metadata:", ""},
+        {"    title           : a Invalid Data b", ""},
+        {"                    : x: Invalid data", ""},
+        {"  Duration: 00:00:01.00, bitrate: 705 kb/s", ""},
+        {"Stream mapping:", ""},
+        {"/in/a Invalid Data b.wav: Invalid data found when processing input", ": Invalid data found when processing input"},
+        {"[mp3 @ 0x55] Invalid Data in frame", "[mp3 @ 0x55] Invalid Data in frame"},
+        {"/elsewhere/x.wav: No such file or directory", "/elsewhere/x.wav: No such file or directory"},
+    };
+    for (const auto& [line, expected] : cases)
+        EXPECT_EQ(wxString(expected), MarkerText(line, paths, 2)) << line;
+}

@@ -352,7 +352,12 @@ TEST(SettingsResult, ExtensionComesFromTheLabel)
     const std::tuple<const char*, const char*, const char*> cases[] = {
         {"mp4 (libx264) - Custom Setting", "/m/a.avi", "mp4"},
         {"Same Audio Codec - Custom Setting", "/m/song.flac", "flac"},
-        {"Same Audio Codec - Custom Setting", "/m/noext", "/m/noext"},
+        // A source without an extension: Matroska audio holds any codec.
+        {"Same Audio Codec - Custom Setting", "/m/noext", "mka"},
+        {"Same Audio Codec - Custom Setting", "/home/u/music.d/song", "mka"},
+        {"Same Audio Codec - Custom Setting", "/m/.hidden", "mka"},
+        {"Same Audio Codec - Custom Setting", "/m/song.", "mka"},
+        {"Same Audio Codec - Custom Setting", "/m.d/a.b/song.Opus", "Opus"},
         {"not chosen", "/m/a.avi", "not chosen"},
         // The source's own extension after "Same Codec" video, whatever its length.
         {"webm - Custom Setting", "/m/a.webm", "webm"},
@@ -441,6 +446,23 @@ TEST(CropDetection, TheLastCropLineCountsNotTheLastEqualsSign)
     lines.Add("frame=    1 fps=0.0 q=8.5 Lsize=N/A time=00:00:01.00 bitrate=N/A speed=10.3x");
     lines.Add("video:12kB audio:0kB subtitle:0kB other streams:0kB global headers:0kB muxing overhead: unknown");
     EXPECT_EQ("640:354:0:62", CropValueFromLines(lines));
+}
+
+// A value in a name or a tag, which FFmpeg echoes in its descriptions, is no
+// measurement.
+TEST(CropDetection, OnlyTheDetectorsOwnLinesCount)
+{
+    wxArrayString lines;
+    lines.Add("Input #0, wav, from '/m/crop=16:16:0:0.avi':");
+    lines.Add("  Metadata:");
+    lines.Add("    title           : crop=16:16:0:0");
+    lines.Add("                    : [Parsed_cropdetect_1 @ 0x1] crop=8:8:0:0");
+    lines.Add("Output #0, image2, to '/tmp/crop=32:32:0:0.jpg':");
+    lines.Add("[mjpeg @ 0x2] crop=24:24:0:0");
+    EXPECT_EQ("", CropValueFromLines(lines));
+    lines.Add("[Parsed_cropdetect_1 @ 0x55] x1:0 x2:319 y1:30 y2:209 w:320 h:180 x:0 y:30 pts:0 t:0.0 crop=320:180:0:30");
+    lines.Add("    comment         : crop=16:16:0:0");
+    EXPECT_EQ("320:180:0:30", CropValueFromLines(lines));
 }
 
 TEST(CropDetection, NothingUsableGivesNothing)
