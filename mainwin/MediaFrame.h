@@ -52,6 +52,9 @@ public:
     wxString m_audioArgs;
     wxString m_videoArgs;
     wxString m_extraArgs;
+    // The size the converted file must fit, in bytes; 0 for none. Set by the
+    // custom settings, cleared by every preset.
+    double m_targetBytes = 0;
     wxString m_selectedPath;
     bool m_converting = false;
     MPlayer* m_player = nullptr;

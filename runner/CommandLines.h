@@ -26,6 +26,9 @@ struct ConversionJob
     // of the last second that the whole-second positions cannot express is
     // kept. The start still applies.
     bool toFileEnd = false;
+    // A size the converted file must not exceed, in bytes (0: none). Such a
+    // job runs through FitSizeRun, which adds the bitrate and pass options.
+    double targetBytes = 0;
 };
 
 ArgVector ProbeCommand(const wxString& path);
