@@ -157,10 +157,11 @@ FitPlan PlanFit(const FitRequest& request)
 
     FitRequest r = request;
     r.spanSec = span;
-    plan.videoBitrate = std::floor(PayloadRoom(r, kFirstAim) * 8 / span);
-    plan.refused = !codec || plan.videoBitrate < kFloorVideoBitrate;
-    if (plan.refused)
-        plan.videoBitrate = 0;
+    const double room = PayloadRoom(r, kFirstAim) * 8 / span;
+    // A target at the smallest size lands on the floor itself; rounding
+    // must not turn it away.
+    plan.refused = !codec || room + 1e-6 < kFloorVideoBitrate;
+    plan.videoBitrate = plan.refused ? 0 : std::max(kFloorVideoBitrate, std::floor(room));
     return plan;
 }
 
