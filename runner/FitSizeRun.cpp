@@ -18,6 +18,13 @@ namespace
 // How often a Cancel in the dialog is looked at while the passes run.
 const int kPollMilliseconds = 100;
 
+wxString RefusalText(const wxString& name, double targetBytes, double smallestBytes)
+{
+    return wxString::Format(_("'%s' cannot be made as small as %s MB: the smallest size that works for this file "
+                              "is %s MB."),
+                            name, FormatMegabytes(targetBytes), FormatMegabytes(smallestBytes));
+}
+
 struct JobPlan
 {
     wxString error; // why no plan could be made
@@ -52,9 +59,7 @@ JobPlan PlanJob(const ConversionJob& job, const wxString& path, const wxString& 
     r.audioBitrate = audio < 0 ? facts.audioBitrate : audio;
     out.plan = PlanFit(r);
     if (out.plan.refused)
-        out.error = wxString::Format(_("'%s' cannot be made as small as %s MB: the smallest size that works for "
-                                       "this file is %s MB."),
-                                     name, FormatMegabytes(job.targetBytes), FormatMegabytes(out.plan.smallestBytes));
+        out.error = RefusalText(name, job.targetBytes, out.plan.smallestBytes);
     return out;
 }
 
@@ -172,9 +177,9 @@ void FitSizeRun::StartPass(int pass)
     // The size's options follow the codec's own, at this one place.
     job.videoArgs = m_job.videoArgs +
                     PassOptions(*m_codec, m_bitrate, pass, m_plan.passes, m_statsDir + "/pass");
-    // The first of two passes only gathers statistics of the picture.
-    if (m_plan.passes > 1 && pass == 1)
-        job.audioArgs = "-an";
+    // The first of two passes also encodes the sound, which is then
+    // measured instead of estimated: a plain tone takes far less than its
+    // nominal bitrate, a rich one more.
 
     MPlayer* run = new MPlayer(this, m_job.source);
     run->SetRowId(GetRowId());
@@ -234,7 +239,9 @@ void FitSizeRun::PassDone()
         return;
     if (m_passNumber < m_plan.passes)
     {
-        wxRemoveFile(m_lastOutput); // the statistics were what the first pass was for
+        if (!MeasureSound())
+            return;
+        wxRemoveFile(m_lastOutput); // its statistics and its sound's size were what it was for
         StartPass(m_passNumber + 1);
         return;
     }
@@ -262,6 +269,24 @@ void FitSizeRun::PassDone()
     m_bitrate = corrected;
     SetTotalWork(m_totalWork + static_cast<float>(m_request.spanSec));
     StartPass(m_plan.passes);
+}
+
+bool FitSizeRun::MeasureSound()
+{
+    if (m_request.audioBitrate <= 0)
+        return true;
+    const SourceFacts made = MeasureSource(m_lastOutput, m_statsDir);
+    if (!made.ok)
+        return true; // the estimate stands
+    m_request.audioBitrate = made.audioBitrate;
+    const FitPlan plan = PlanFit(m_request);
+    if (plan.refused)
+    {
+        Fail(RefusalText(m_name, m_request.targetBytes, plan.smallestBytes));
+        return false;
+    }
+    m_bitrate = plan.videoBitrate;
+    return true;
 }
 
 void FitSizeRun::PassFailed()

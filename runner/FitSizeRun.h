@@ -53,6 +53,9 @@ private:
     void StartPass(int pass);
     void PassDone();
     void PassFailed();
+    // The first pass's sound, measured: the encode's bitrate is planned
+    // again with it. False when the target cannot be met after all.
+    bool MeasureSound();
     void Succeed();
     void Fail(const wxString& reason);
     void Progress(float workSeconds);

@@ -13,10 +13,12 @@
 #include "tests/gui/SettingsDriver.h"
 #include "tests/support/Gui.h"
 #include "tests/support/Install.h"
+#include "runner/TimeText.h"
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
+#include <wx/progdlg.h>
 #include <wx/textdlg.h>
 #include <wx/utils.h>
 
@@ -279,6 +281,72 @@ TEST_F(FitSize, SoundLargerThanTheTargetIsRefused)
     EXPECT_GT(NamedSmallest(refusal), 0.048e6) << refusal;
 }
 
+// FFmpeg that writes a file larger than it was asked for: the real one,
+// then padding added to its encodes (every one, or only the first).
+void OvershootingFfmpeg(TestInstall& install, const wxString& log, bool onlyFirst)
+{
+    const std::string mark = std::string(log.utf8_str()) + ".padded";
+    install.FakeTool("conv/ffmpeg",
+                     "for last; do :; done\n"
+                     "echo \"$*\" >> '" + std::string(log.utf8_str()) + "'\n"
+                     "/usr/bin/ffmpeg \"$@\" || exit $?\n"
+                     "case \"$*\" in *\"-pass 1\"*) exit 0;; esac\n" +
+                         (onlyFirst ? "[ -e '" + mark + "' ] && exit 0\n" : std::string()) +
+                         "touch '" + mark + "'\n"
+                         "head -c 250000 /dev/zero >> \"$last\"");
+}
+
+// The -b:v values of the encodes (not the first passes) in the log.
+std::vector<double> EncodeBitrates(const wxString& log)
+{
+    std::string text;
+    RunProgram({"cat", std::string(log.utf8_str())}, &text);
+    std::vector<double> rates;
+    for (const wxString& line : wxSplit(wxString::FromUTF8(text), '\n'))
+    {
+        if (line.Contains("-pass 2"))
+            rates.push_back(ReadNumber(line.Mid(line.Find("-b:v ") + 5)));
+    }
+    return rates;
+}
+
+TEST_F(FitSize, AFileAboveTheTargetIsEncodedOnceMoreAtALowerBitrate)
+{
+    const wxString log = m_tmp->Path("ffmpeg.log");
+    OvershootingFfmpeg(m_install, log, true);
+    const wxString source = SourcePath("noise.mkv");
+    Convert(source, JobOf(kCases[0]));
+
+    ASSERT_TRUE(m_view.failures.empty()) << m_view.failures[0].reason;
+    EXPECT_EQ(RowState::Finished, m_view.states.back());
+    EXPECT_EQ(3, m_view.passes);
+    EXPECT_LE(wxFileName::GetSize(m_view.finalPath).ToDouble(), 0.35e6);
+    const std::vector<double> rates = EncodeBitrates(log);
+    ASSERT_EQ(2u, rates.size());
+    EXPECT_LT(rates[1], rates[0] * 0.8) << "the padding was a third of the target";
+    // The third pass counts in the bar: it went back once, when it was added.
+    int drops = 0;
+    for (size_t i = 1; i < m_view.times.size(); ++i)
+        drops += m_view.times[i] < m_view.times[i - 1] ? 1 : 0;
+    EXPECT_LE(drops, 1);
+}
+
+TEST_F(FitSize, AFileStillAboveTheTargetIsNotKept)
+{
+    const wxString log = m_tmp->Path("ffmpeg.log");
+    OvershootingFfmpeg(m_install, log, false);
+    Convert(SourcePath("noise.mkv"), JobOf(kCases[0]));
+
+    EXPECT_EQ(RowState::Failed, m_view.states.back());
+    ASSERT_EQ(1u, m_view.failures.size());
+    EXPECT_TRUE(m_view.failures[0].reason.Contains("above the target of 0.35 MB")) << m_view.failures[0].reason;
+    EXPECT_EQ(3, m_view.passes);
+    EXPECT_TRUE(IsEmptyFolder(m_out->Dir()));
+    wxArrayString tmp;
+    wxDir::GetAllFiles(m_tmp->Dir(), &tmp, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+    EXPECT_EQ(2u, tmp.size()) << "only the log and its mark: " << wxJoin(tmp, ' ');
+}
+
 // The settings dialog and Convert, as a user meets them.
 class ExpectSizeEntry : public wxModalExpectation
 {
@@ -405,4 +473,131 @@ TEST_F(FitSizeWindow, ConvertMeetsTheSizeOrNamesTheSmallestThatWorks)
     EXPECT_LE(size, 0.4e6);
     EXPECT_GE(size, 0.36e6);
 }
+}
+
+namespace
+{
+// Hidden entries too: the passes' folder starts with a dot.
+size_t EntriesIn(const wxString& dir)
+{
+    wxDir d(dir);
+    size_t n = 0;
+    wxString name;
+    for (bool more = d.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN); more;
+         more = d.GetNext(&name))
+        ++n;
+    return n;
+}
+
+// Any message box: its text is kept.
+class KeepMessage : public wxModalExpectation
+{
+public:
+    explicit KeepMessage(wxString* text) : m_text(text) {}
+
+protected:
+    int Invoke(wxDialog* dialog) const override
+    {
+        const ShownMessage m = ReadMessage(dialog);
+        if (!m.ok)
+            return wxID_NONE;
+        EXPECT_EQ("Target size", m.title);
+        *m_text = m.text;
+        return wxID_OK;
+    }
+    wxString GetDefaultDescription() const override { return "a message box"; }
+
+private:
+    wxString* m_text;
+};
+
+class FitSizeBatch : public FitSizeWindow
+{
+protected:
+    void SetUp() override
+    {
+        FitSizeWindow::SetUp();
+        const char* old = getenv("TMPDIR");
+        m_hadTmp = old != nullptr;
+        m_oldTmp = old ? old : "";
+        setenv("TMPDIR", m_tmp.Dir().utf8_str(), 1);
+    }
+    void TearDown() override
+    {
+        if (m_hadTmp)
+            setenv("TMPDIR", m_oldTmp.c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+        FitSizeWindow::TearDown();
+    }
+    void ChooseSize(const char* video, const char* audio, const wxString& megabytes)
+    {
+        wxTEST_DIALOG(Click(m_frame, ID_ADVANCED), WithSettings([&](CustomSettings& s) {
+                          Choose(s.m_audioCodecCombo, audio);
+                          Choose(s.m_videoCodecCombo, video);
+                          Choose(s.m_videoQualityCombo, "Fit a size...");
+                      }),
+                      ExpectSizeEntry(megabytes));
+    }
+
+    TempFolder m_tmp{"fitwintmp"};
+    TempFolder m_out{"fitwinout"};
+    bool m_hadTmp = false;
+    std::string m_oldTmp;
+};
+}
+
+TEST_F(FitSizeBatch, CancelDuringThePassesLeavesNothing)
+{
+    const long row = AddAndSelect(SourcePath("long.mkv"));
+    ChooseFolder(m_out.Dir());
+    ChooseSize(".webm (vp9)", ".opus", "0.5");
+    Select(row);
+    Click(m_frame, ID_CONVERT);
+    wxProgressDialog* dialog = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return m_frame->m_conversion && (dialog = m_frame->m_conversion->GetProgressDialog()); },
+                        10000));
+    // The first pass is at work in its folder beside the output.
+    ASSERT_TRUE(WaitFor([&] { return EntriesIn(m_out.Dir()) == 1 && LiveChildCount() > 0; }, 10000));
+    wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+    cancel.SetEventObject(dialog);
+    dialog->GetEventHandler()->ProcessEvent(cancel);
+
+    ASSERT_TRUE(WaitIdle(10000));
+    EXPECT_TRUE(WaitFor([] { return LiveChildCount() == 0; }, 5000)) << "a pass's FFmpeg was left running";
+    Pump(100);
+    EXPECT_EQ("cancelled", Cell(row, COL_STATUS));
+    EXPECT_EQ(0u, EntriesIn(m_out.Dir()));
+    EXPECT_EQ(0u, EntriesIn(m_tmp.Dir()));
+}
+
+TEST_F(FitSizeBatch, ConvertAllFitsEveryFileOrRefusesBeforeItStarts)
+{
+    AddAndSelect(SourcePath("noise.mkv"));
+    AddAndSelect(SourcePath("clip3.mkv"));
+    ChooseFolder(m_out.Dir());
+
+    // Too small for both: one message naming each file's smallest size.
+    ChooseSize(".mp4 (libx264)", ".aac", "0.02");
+    wxString shown;
+    wxTEST_DIALOG(Menu(m_frame, ID_CONVERT_ALL), KeepMessage(&shown));
+    EXPECT_EQ(2u, wxSplit(shown, '\n').size() / 2 + 1) << shown;
+    EXPECT_TRUE(shown.Contains("'noise'") && shown.Contains("'clip3'")) << shown;
+    EXPECT_FALSE(m_frame->m_batch);
+    EXPECT_EQ(0u, EntriesIn(m_out.Dir()));
+
+    ChooseSize(".mp4 (libx264)", ".aac", "0.3");
+    auto convertAll = [&] {
+        Menu(m_frame, ID_CONVERT_ALL);
+        EXPECT_TRUE(WaitFor([&] { return !m_frame->m_batch && MPlayer::LiveCount() == 0; }, 240000));
+    };
+    wxTEST_DIALOG(convertAll(), ExpectMessage("Convert all", "Converted: 2 of 2 files.\nFailed: 0."));
+    for (const char* name : {"noise_Converted.mp4", "clip3_Converted.mp4"})
+    {
+        const double size = wxFileName::GetSize(m_out.Path(name)).ToDouble();
+        EXPECT_LE(size, 0.3e6) << name;
+        EXPECT_GE(size, 0.27e6) << name;
+    }
+    EXPECT_EQ(2u, EntriesIn(m_out.Dir()));
+    EXPECT_EQ(0u, EntriesIn(m_tmp.Dir()));
 }
