@@ -35,6 +35,8 @@ public:
     // FFmpeg runs so far, and the size the finished file measured.
     int PassesTaken() const { return m_passesTaken; }
     double ReachedBytes() const { return m_reachedBytes; }
+    // The video bitrate of the last encode (bits per second).
+    double VideoBitrate() const { return m_bitrate; }
     // Where the file went (empty until it is named).
     const wxString& FinalPath() const { return m_finalPath; }
 
