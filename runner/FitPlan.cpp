@@ -187,8 +187,11 @@ wxString PassOptions(const FitCodec& codec, double videoBitrate, int pass, int p
     wxString options = wxString::Format(" -b:v %.0f", videoBitrate);
     if (passes < 2)
         return options;
+    // x265 analyses its first pass as thoroughly as the encode unless told
+    // otherwise: three times the time for the same statistics.
     if (codec.style == PassStyle::X265Params)
-        options << wxString::Format(" -x265-params \"pass=%d:stats=%s.log\"", pass, statsPrefix);
+        options << wxString::Format(" -x265-params \"pass=%d:stats=%s.log%s\"", pass, statsPrefix,
+                                    pass == 1 ? ":slow-firstpass=0" : "");
     else
         options << wxString::Format(" -pass %d -passlogfile \"%s\"", pass, statsPrefix);
     return options;

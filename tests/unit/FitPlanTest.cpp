@@ -137,6 +137,9 @@ TEST(FitPlan, PassOptionsFollowTheCodecsWayOfNamingAPass)
     ASSERT_EQ(4u, second.size());
     EXPECT_EQ("-x265-params", second[2].text);
     EXPECT_EQ("pass=2:stats=/tmp/f/pass.log", second[3].text);
+    // The first pass only gathers statistics, at x265's quick analysis.
+    EXPECT_EQ("pass=1:stats=/tmp/f/pass.log:slow-firstpass=0",
+              SplitOptions(PassOptions(*x265, 250000, 1, 2, "/tmp/f/pass"))[3].text);
 
     EXPECT_EQ(" -b:v 250000", PassOptions(*x265, 250000, 1, 1, "/tmp/f/pass"));
 }
