@@ -4,6 +4,7 @@
 #include "mainwin/FileList.h"
 #include "mainwin/Ids.h"
 #include "mainwin/MediaFrame.h"
+#include "runner/FitSizeRun.h"
 #include "runner/MPlayer.h"
 #include "runner/OutputRules.h"
 #include "runner/TimeText.h"
@@ -95,11 +96,10 @@ void BatchConversion::StartMore()
             continue;
         }
         const wxString path = m_frame->m_fileList->GetItemText(row, COL_NAME);
-        MPlayer* controller = new MPlayer(m_frame, path);
-        controller->SetRowId(rowId);
         ConversionJob job = m_format;
         job.streams = m_frame->StreamsOf(rowId);
-        controller->SetJob(job);
+        MPlayer* controller = NewConversionController(m_frame, path, job);
+        controller->SetRowId(rowId);
         controller->SetOwnProgressDialog(false);
         m_running[controller] = Running{rowId, wxFileName(path).GetFullName(), 0};
         // Nothing started (the tool's message has been shown): the

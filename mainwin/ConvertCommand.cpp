@@ -9,6 +9,7 @@
 #include "mainwin/SimultaneousSetting.h"
 #include "runner/CommandLines.h"
 #include "runner/Execute.h"
+#include "runner/FitSizeRun.h"
 #include "runner/MPlayer.h"
 #include "runner/TimeText.h"
 
@@ -64,12 +65,19 @@ void MediaFrame::OnConvert(wxCommandEvent& event)
     if (refused)
         return;
 
+    const wxString path = m_fileList->GetItemText(m_selectedRow, COL_NAME);
+    const wxString refusal = FitSizeRefusal(SelectedJob(), path);
+    if (!refusal.empty())
+    {
+        Warn(_("Target size"), refusal);
+        return;
+    }
+
     StopPreviewController();
 
-    m_selectedPath = m_fileList->GetItemText(m_selectedRow, COL_NAME);
-    MPlayer* controller = new MPlayer(this, m_selectedPath);
+    m_selectedPath = path;
+    MPlayer* controller = NewConversionController(this, m_selectedPath, SelectedJob());
     controller->SetRowId(RowIdOf(m_selectedRow));
-    controller->SetJob(SelectedJob());
     m_player = controller;
     m_conversion = controller;
     m_converting = true;
@@ -106,6 +114,7 @@ ConversionJob MediaFrame::SelectedJob() const
     job.extraArgs = m_extraArgs;
     job.audioArgs = m_audioArgs;
     job.videoArgs = m_videoArgs;
+    job.targetBytes = m_targetBytes;
     job.startSec = m_startSec;
     job.toFileEnd = EndIsFileEnd();
     // An end of 0 means the length is unknown: convert the whole file.
@@ -155,6 +164,26 @@ void MediaFrame::OnConvertAll(wxCommandEvent&)
         else
             continue; // "error", "finished", "converting"
         any = true;
+    }
+    // A size that some file cannot meet stops the batch before it starts;
+    // the batch converts whole files.
+    ConversionJob whole = SelectedJob();
+    whole.startSec = 0;
+    whole.spanSec = 0;
+    whole.toFileEnd = false;
+    wxString refusals;
+    for (long row = 0; m_targetBytes > 0 && row < m_fileList->GetItemCount(); ++row)
+    {
+        if (!batch->HasRow(RowIdOf(row)) || m_fileList->GetItemText(row, COL_STATUS).empty())
+            continue;
+        const wxString refusal = FitSizeRefusal(whole, m_fileList->GetItemText(row, COL_NAME));
+        if (!refusal.empty())
+            refusals << (refusals.empty() ? "" : "\n\n") << refusal;
+    }
+    if (!refusals.empty())
+    {
+        Warn(_("Target size"), refusals);
+        return;
     }
     if (!any)
     {

@@ -56,6 +56,9 @@ public:
     // The chosen format is a device's (PSP, iPod, AMV, 3GP, Flash): its files
     // keep one audio track.
     bool m_deviceFormat = false;
+    // The size the converted file must fit, in bytes; 0 for none. Set by the
+    // custom settings, cleared by every preset.
+    double m_targetBytes = 0;
     wxString m_selectedPath;
     bool m_converting = false;
     MPlayer* m_player = nullptr;

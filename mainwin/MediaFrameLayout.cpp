@@ -114,7 +114,7 @@ void MediaFrame::BuildControls()
 
     m_statusPicture = new wxStaticBitmap(this, wxID_ANY, m_idleBitmap);
 
-    m_formatText = new wxTextCtrl(this, wxID_ANY, m_extension, wxDefaultPosition, wxSize(225, 20),
+    m_formatText = new wxTextCtrl(this, wxID_ANY, m_extension, wxDefaultPosition, wxSize(360, 20),
                                   wxTE_READONLY);
     m_formatText->Enable(false);
     m_saveToText = new wxTextCtrl(this, wxID_ANY, m_outputDir, wxDefaultPosition, wxSize(360, 20),

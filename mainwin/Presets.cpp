@@ -60,6 +60,7 @@ void MediaFrame::OnFormatButton(wxCommandEvent& event)
     m_audioArgs = preset->audioArgs;
     m_extraArgs = preset->extraArgs;
     m_deviceFormat = preset->device;
+    m_targetBytes = 0;
     m_workText = m_extension + _(preset->labelSuffix);
     m_formatText->SetValue(m_workText);
     m_saveToText->SetValue(m_outputDir == kNotChosen ? m_outputDir : FolderDisplay(m_outputDir));

@@ -35,6 +35,9 @@ struct ConversionJob
     bool deviceFormat = false;
     // The converted file takes its source's modification time.
     bool keepDates = true;
+    // A size the converted file must not exceed, in bytes (0: none). Such a
+    // job runs through FitSizeRun, which adds the bitrate and pass options.
+    double targetBytes = 0;
 };
 
 struct MappingTarget;

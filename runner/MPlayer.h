@@ -32,15 +32,18 @@ public:
     // What a conversion converts: everything but the source and the folder,
     // which the controller and Run give.
     void SetJob(const ConversionJob& job) { m_job = job; }
+    const ConversionJob& GetJob() const { return m_job; }
     // Where a preview draws and where it starts.
     void SetPreview(unsigned long windowId, int fromSec);
     // A conversion shows its own progress dialog unless it is one of many
     // (the batch shows one dialog for all).
     void SetOwnProgressDialog(bool own) { m_ownProgressDialog = own; }
+    bool HasOwnProgressDialog() const { return m_ownProgressDialog; }
 
     // Builds and starts the command line of `mode` (see RunMode). Returns
     // false when nothing was started; the tool's message has then been shown.
-    bool Run(int mode, const wxString& folder);
+    // A run of several passes (FitSizeRun) starts its own way.
+    virtual bool Run(int mode, const wxString& folder);
 
     // Stops a running conversion: FFmpeg is killed, its partial output
     // removed, the row "cancelled". A conversion whose FFmpeg has already

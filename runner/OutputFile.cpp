@@ -308,6 +308,25 @@ wxString OutputFile::Commit(wxString* error)
     return wxString();
 }
 
+wxString OutputFile::Adopt(const wxString& finishedPath, wxString* error)
+{
+    const std::string from = PathBytes(finishedPath);
+    int rc = m_dirFd < 0 ? -1 : renameat2(AT_FDCWD, from.c_str(), m_dirFd, m_fileName.c_str(), RENAME_NOREPLACE);
+    if (rc != 0 && m_dirFd >= 0 && (errno == EINVAL || errno == ENOSYS))
+    {
+        rc = linkat(AT_FDCWD, from.c_str(), m_dirFd, m_fileName.c_str(), 0);
+        if (rc == 0)
+            unlink(from.c_str());
+    }
+    if (rc != 0)
+    {
+        *error = wxString::Format(_("Cannot name the converted file '%s': %s"), m_finalPath, ErrorText(errno));
+        Discard();
+        return wxString();
+    }
+    return Commit(error);
+}
+
 void OutputFile::Discard()
 {
     if (m_dirFd >= 0)

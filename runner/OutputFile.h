@@ -52,6 +52,10 @@ public:
     // folder. Returns the name the file got; empty, with *error, when it
     // could not be named (the file is then discarded).
     wxString Commit(wxString* error);
+    // Commit for a file the program finished itself in a private folder of
+    // its own (the passes of a size-fitted conversion): it is moved into
+    // this run's private folder, never over anything, then named as above.
+    wxString Adopt(const wxString& finishedPath, wxString* error);
     // Removes what the run wrote, the lock and the private folder; releases
     // the name. Safe to call more than once.
     void Discard();

@@ -1,6 +1,11 @@
 #include "settings/ChoicePieces.h"
 
+#include "runner/FitPlan.h"
+#include "settings/CodecRules.h"
+
 #include <wx/intl.h>
+
+const char* const kFitSizeEntry = wxTRANSLATE("Fit a size...");
 
 namespace
 {
@@ -13,8 +18,9 @@ struct PieceRow
     const char* piece;
 };
 
+// A size sets the bitrate when the conversion starts; no quality option.
 const PieceRow kVideoQuality[] = {
-    {wxTRANSLATE("Low"), " -q:v 30"}, {wxTRANSLATE("Medium"), " -q:v 15"}, {nullptr, " -q:v 1"}};
+    {kFitSizeEntry, ""}, {wxTRANSLATE("Low"), " -q:v 30"}, {wxTRANSLATE("Medium"), " -q:v 15"}, {nullptr, " -q:v 1"}};
 const PieceRow kAudioQuality[] = {
     {wxTRANSLATE("Low"), " -q:a 30"}, {wxTRANSLATE("Medium"), " -q:a 15"}, {nullptr, " -q:a 1"}};
 const PieceRow kChannels[] = {{wxTRANSLATE("1 (mono)"), " -ac 1"}, {nullptr, " -ac 2"}};
@@ -29,6 +35,13 @@ wxString Lookup(const wxString& choice, const PieceRow (&table)[N])
     }
     return wxString();
 }
+}
+
+wxString LabelWithTargetSize(const wxString& label, double targetBytes)
+{
+    if (targetBytes <= 0 || !label.EndsWith(_(kCustomSuffix)))
+        return label;
+    return wxString::Format("%s (%s MB)", label, FormatMegabytes(targetBytes));
 }
 
 wxString SizePiece(const wxString& choice)

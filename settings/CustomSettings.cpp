@@ -2,6 +2,7 @@
 
 #include "app/Icon.h"
 #include "mainwin/MediaFrame.h"
+#include "runner/FitPlan.h"
 #include "settings/ChoicePieces.h"
 #include "settings/CodecRules.h"
 #include "settings/CompactChoice.h"
@@ -13,6 +14,7 @@
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
+#include <wx/textdlg.h>
 
 #include <algorithm>
 
@@ -173,8 +175,45 @@ wxString CustomSettings::SelectedExtension() const
 void CustomSettings::SetFormatLabel(const wxString& label)
 {
     m_workText = label;
+    m_plainLabel = label;
     m_frame->m_formatText->Clear();
-    m_frame->m_formatText->AppendText(label);
+    m_frame->m_formatText->AppendText(LabelWithTargetSize(label, m_targetBytes));
+}
+
+void CustomSettings::OfferFitSize()
+{
+    const bool offered = m_videoQualityCombo->GetCount() > 3;
+    const bool can = CanFitSize(FindVideoCodec(m_videoCodecCombo->GetValue()).args);
+    if (can && !offered)
+        m_videoQualityCombo->Append(_(kFitSizeEntry));
+    if (!can && offered)
+    {
+        if (m_videoQualityCombo->GetSelection() == 3)
+        {
+            m_videoQualityCombo->SetSelection(0);
+            m_videoQualityArgs = VideoQualityPiece(m_videoQualityCombo->GetValue());
+            m_videoQualityShown = 0;
+        }
+        m_videoQualityCombo->Delete(3);
+        m_targetBytes = 0;
+    }
+}
+
+bool CustomSettings::AskTargetSize()
+{
+    wxTextEntryDialog ask(this, _("Size of the converted file in MB (1 MB = 1,000,000 bytes):"), _("Target size"),
+                          "25");
+    if (ask.ShowModal() != wxID_OK)
+        return false;
+    const double bytes = ParseMegabytes(ask.GetValue());
+    if (bytes <= 0)
+    {
+        wxMessageBox(_("Please type a size in MB above 0, for example 25 or 7.5."), _("Target size"),
+                     wxOK | wxICON_EXCLAMATION);
+        return false;
+    }
+    m_targetBytes = bytes;
+    return true;
 }
 
 void CustomSettings::ApplyDefaults()
@@ -182,6 +221,8 @@ void CustomSettings::ApplyDefaults()
     m_frame->m_audioArgs = "-c:a copy";
     m_frame->m_videoArgs = "-c:v copy";
     m_frame->m_extraArgs.clear();
+    m_frame->m_targetBytes = 0;
+    m_targetBytes = 0;
     SetFormatLabel(SelectedExtension() + _(kCustomSuffix));
     m_scrollText = false;
     m_sizeArgs.clear();
@@ -199,6 +240,8 @@ void CustomSettings::MatchShownEntries()
     // accepted choice; what the boxes show is what the user confirmed.
     m_frame->m_videoArgs = FindVideoCodec(m_videoCodecCombo->GetValue()).args;
     m_frame->m_audioArgs = FindAudioCodec(m_audioCodecCombo->GetValue()).args;
+    const bool fits = m_videoQualityCombo->GetValue() == _(kFitSizeEntry) && CanFitSize(m_frame->m_videoArgs);
+    m_frame->m_targetBytes = fits ? m_targetBytes : 0;
 }
 
 void CustomSettings::EnableVideoOptions()
@@ -258,6 +301,7 @@ void CustomSettings::OnVideoCodec(wxCommandEvent&)
     }
     if (outcome.notice)
         wxMessageBox(outcome.notice->text, outcome.notice->caption, outcome.notice->style);
+    OfferFitSize();
     SetFormatLabel(outcome.label);
 }
 
@@ -290,7 +334,20 @@ void CustomSettings::OnVideoSize(wxCommandEvent&)
 
 void CustomSettings::OnVideoQuality(wxCommandEvent&)
 {
+    if (m_videoQualityCombo->GetValue() == _(kFitSizeEntry))
+    {
+        // Refused or cancelled: the box goes back to what it showed.
+        if (!AskTargetSize())
+        {
+            m_videoQualityCombo->SetSelection(m_videoQualityShown);
+            return;
+        }
+    }
+    else
+        m_targetBytes = 0;
+    m_videoQualityShown = m_videoQualityCombo->GetSelection();
     m_videoQualityArgs = VideoQualityPiece(m_videoQualityCombo->GetValue());
+    SetFormatLabel(m_plainLabel);
 }
 
 void CustomSettings::OnAudioQuality(wxCommandEvent&)

@@ -73,6 +73,8 @@ public:
     wxString m_channelArgs;
     wxString m_videoQualityArgs;
     wxString m_audioQualityArgs;
+    // The size chosen with "Fit a size..." (bytes), 0 while none is chosen.
+    double m_targetBytes = 0;
 
     MediaFrame* m_frame = nullptr;
     // How long the border measurement may run before it is ended.
@@ -98,6 +100,14 @@ private:
     wxString SelectedPath() const;
     wxString SelectedExtension() const;
     void SetFormatLabel(const wxString& label);
+    // "Fit a size..." is offered for the codec the video box shows, or taken
+    // away (with the size it held) for one that cannot encode to a bitrate.
+    void OfferFitSize();
+    // Asks for the size; false when none was taken.
+    bool AskTargetSize();
+
+    int m_videoQualityShown = 0;   // the quality entry before the last pick
+    wxString m_plainLabel;         // the format label without the size
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -8,6 +8,7 @@
 #include "mainwin/MediaFrame.h"
 #include "runner/MPlayer.h"
 #include "runner/MProcess.h"
+#include "tests/gui/SettingsDriver.h"
 #include "tests/support/FrameTest.h"
 
 #include <wx/filename.h>
@@ -168,4 +169,25 @@ TEST_F(Shots, AddingManyFiles)
     EXPECT_EQ("", Cell(13, 5));
     Shoot(m_frame, "main-adding-many");
     ASSERT_TRUE(WaitIdle(60000));
+}
+
+// The settings dialog with a target size chosen, and the main window's
+// format box that shows it.
+TEST_F(Shots, SettingsWithATargetSize)
+{
+    if (const char* folder = getenv("SHOTS_DIR"))
+        g_folder = folder;
+    wxFileName::Mkdir(g_folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    Select(AddClip(TestClip("Holiday in Lisbon.mp4", 40, true, true, "1280x720")));
+    wxTEST_DIALOG(Click(m_frame, ID_ADVANCED), WithSettings([](CustomSettings& s) {
+                      ShowOnScreen(s);
+                      Choose(s.m_audioCodecCombo, ".aac");
+                      Choose(s.m_videoCodecCombo, ".mp4 (libx264)");
+                      Choose(s.m_videoQualityCombo, "Fit a size...");
+                      Shoot(&s, "settings-target-size");
+                      s.Hide();
+                  }),
+                  ExpectDialog("Target size"));
+    Shoot(m_frame, "main-target-size");
+    EXPECT_EQ("mp4 (libx264) - Custom Setting (25 MB)", m_frame->m_formatText->GetValue());
 }
