@@ -64,6 +64,9 @@ public:
     // at one time.
     size_t RunningCount() const { return m_running.size(); }
     wxProgressDialog* GetDialog() const;
+    // How the batch ended, for the desktop notification.
+    int ConvertedCount() const { return m_converted; }
+    int FailedCount() const { return static_cast<int>(m_failedRows.size()); }
 
 private:
     struct Running
@@ -74,6 +77,8 @@ private:
     };
 
     void StartMore();
+    // A row whose output folder cannot be made counts as failed.
+    void FolderFailed(long rowId, const wxString& path, const wxString& why);
     void CheckDone();
     void UpdateDialog(bool force);
     void OnTimer(wxTimerEvent& event);

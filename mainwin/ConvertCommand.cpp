@@ -2,6 +2,7 @@
 // the start of the conversion; and cancelling a running conversion.
 #include "app/AppPaths.h"
 #include "mainwin/BatchConversion.h"
+#include "mainwin/BatchNotice.h"
 #include "mainwin/FileList.h"
 #include "mainwin/Ids.h"
 #include "mainwin/MediaFrame.h"
@@ -11,6 +12,7 @@
 #include "runner/MPlayer.h"
 #include "runner/TimeText.h"
 
+#include <wx/app.h>
 #include <wx/filefn.h>
 #include <wx/msgdlg.h>
 
@@ -65,6 +67,14 @@ void MediaFrame::OnConvert(wxCommandEvent& event)
     StopPreviewController();
 
     m_selectedPath = m_fileList->GetItemText(m_selectedRow, COL_NAME);
+    wxString why;
+    const wxString folder = PrepareOutputFolder(RowIdOf(m_selectedRow), m_selectedPath, &why);
+    if (folder.empty())
+    {
+        wxMessageBox(wxString::Format(_("Cannot make the folder for the converted file:\n%s"), why), _("Error..."),
+                     wxOK | wxICON_ERROR);
+        return;
+    }
     MPlayer* controller = new MPlayer(this, m_selectedPath);
     controller->SetRowId(RowIdOf(m_selectedRow));
     controller->SetJob(SelectedJob());
@@ -74,13 +84,14 @@ void MediaFrame::OnConvert(wxCommandEvent& event)
     UpdateControls();
     // Nothing started: the controller is shut down and the window idle again.
     // A FFmpeg that ends at once ends the same way, through the run's end.
-    if (!controller->Run(ID_CONVERT, m_outputDir))
+    if (!controller->Run(ID_CONVERT, folder))
         controller->ShutDown();
 }
 
 wxString MediaFrame::MissingChoice() const
 {
-    const bool noFolder = m_outputDir == kNotChosen;
+    // Next to each source, every file has its folder.
+    const bool noFolder = m_outputDir == kNotChosen && !m_saveNextToSource;
     const bool noFormat = m_extension == kNotChosen;
     if (noFolder && noFormat)
         return _("You forgot to select a location to\nsave your converted files to, as "
@@ -89,7 +100,7 @@ wxString MediaFrame::MissingChoice() const
         return _("You haven't selected a location\nto save your converted files to.");
     if (noFormat)
         return _("You haven't selected a conversion format");
-    if (!wxDirExists(m_outputDir))
+    if (!m_saveNextToSource && !wxDirExists(m_outputDir))
         return _("The directory you selected to save\nfiles to no longer exist. Please "
                  "select\nanother location.");
     if (!wxFileExists(AppPaths::Installed(kFfprobeTool)))
@@ -177,6 +188,9 @@ void MediaFrame::EndBatch()
     const std::unique_ptr<BatchConversion> batch = std::move(m_batch);
     m_converting = false;
     UpdateControls();
+    // Someone working in another program learns that the batch is over.
+    if (!wxTheApp->IsActive())
+        NotifyBatchEnd(this, batch->ConvertedCount(), batch->FailedCount());
     batch->ShowSummary();
 }
 

@@ -1,34 +1,20 @@
 #include "mainwin/SimultaneousSetting.h"
 
-#include <wx/fileconf.h>
-#include <wx/filename.h>
+#include "app/Configuration.h"
+
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
-#include <wx/stdpaths.h>
 #include <wx/thread.h>
 
 #include <algorithm>
-#include <memory>
 
 namespace
 {
-const char* const kKey = "/Batch/SimultaneousConversions";
 // Two at once was quickest for audio (one core per encoder) and no slower
 // for video (x264 keeps both cores busy either way) on a two-core machine;
 // more than the cores never helps, so the default is also capped by them.
 const int kDefaultCount = 2;
-
-// "$XDG_CONFIG_HOME/tarnwick/settings.ini" (~/.config when unset).
-std::unique_ptr<wxFileConfig> OpenConfig()
-{
-    wxStandardPaths& paths = wxStandardPaths::Get();
-    paths.SetFileLayout(wxStandardPaths::FileLayout_XDG);
-    const wxFileName file(paths.GetUserConfigDir() + "/tarnwick", "settings.ini");
-    file.Mkdir(wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    return std::make_unique<wxFileConfig>("tarnwick", wxEmptyString, file.GetFullPath(), wxEmptyString,
-                                          wxCONFIG_USE_LOCAL_FILE);
-}
 }
 
 int MaxSimultaneousConversions()
@@ -38,15 +24,13 @@ int MaxSimultaneousConversions()
 
 int SimultaneousConversions()
 {
-    const long stored = OpenConfig()->ReadLong(kKey, kDefaultCount);
+    const long stored = Configuration::Get().SimultaneousConversions(kDefaultCount);
     return static_cast<int>(std::clamp<long>(stored, 1, MaxSimultaneousConversions()));
 }
 
 void SetSimultaneousConversions(int count)
 {
-    std::unique_ptr<wxFileConfig> config = OpenConfig();
-    config->Write(kKey, static_cast<long>(std::clamp(count, 1, MaxSimultaneousConversions())));
-    config->Flush();
+    Configuration::Get().SetSimultaneousConversions(std::clamp(count, 1, MaxSimultaneousConversions()));
 }
 
 SimultaneousDialog::SimultaneousDialog(wxWindow* parent, int value)
