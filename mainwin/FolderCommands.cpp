@@ -66,9 +66,10 @@ void MediaFrame::SetSaveNextToSource(bool on)
     ShowSaveTo();
 }
 
-void MediaFrame::OnSaveNextToSource(wxCommandEvent& event)
+void MediaFrame::OnSaveNextToSource(wxCommandEvent&)
 {
-    SetSaveNextToSource(event.IsChecked());
+    // The menu has toggled its check mark already.
+    SetSaveNextToSource(GetMenuBar()->IsChecked(ID_SAVE_NEXT_TO_SOURCE));
 }
 
 void MediaFrame::ApplyRemembered()

@@ -6,6 +6,7 @@
 #include "mainwin/FileList.h"
 #include "mainwin/Ids.h"
 #include "mainwin/MediaFrame.h"
+#include "app/Configuration.h"
 #include "mainwin/SimultaneousSetting.h"
 #include "runner/Execute.h"
 #include "runner/MPlayer.h"
@@ -28,25 +29,6 @@ namespace
 {
 const int kMp3 = 2015;
 const int kMp4 = 2006;
-
-// Answers the batch's summary (a message box or, with failures, the failure
-// box) and keeps what it showed.
-class CaptureSummary : public wxModalExpectation
-{
-public:
-    explicit CaptureSummary(ShownMessage* shown) : m_shown(shown) {}
-
-protected:
-    int Invoke(wxDialog* dialog) const override
-    {
-        *m_shown = ReadMessage(dialog);
-        return m_shown->ok ? wxID_OK : wxID_NONE;
-    }
-    wxString GetDefaultDescription() const override { return "the summary of Convert all"; }
-
-private:
-    ShownMessage* m_shown;
-};
 
 // The number dialog of "Simultaneous conversions...": checks what it offers,
 // then enters `value`.
@@ -92,16 +74,9 @@ class Batch : public FrameTest
 protected:
     void SetUp() override
     {
-        // The setting lives in a configuration folder of this test alone.
-        m_config = std::make_unique<TempFolder>("config");
-        setenv("XDG_CONFIG_HOME", m_config->Dir().utf8_str(), 1);
+        // The setting lives in the configuration folder of this test alone.
         FrameTest::SetUp();
         m_out = std::make_unique<TempFolder>("out");
-    }
-    void TearDown() override
-    {
-        FrameTest::TearDown();
-        unsetenv("XDG_CONFIG_HOME");
     }
 
     // Presses Convert all and waits until the batch is over (its summary
@@ -121,7 +96,6 @@ protected:
         return path;
     }
 
-    std::unique_ptr<TempFolder> m_config;
     std::unique_ptr<TempFolder> m_out;
 };
 
@@ -340,6 +314,7 @@ TEST_F(Batch, TheNumberOfJobsIsRememberedAcrossAStart)
     // A stored number beyond the cores (another machine's) is capped.
     std::ofstream(m_config->Path("tarnwick/settings.ini").utf8_str().data())
         << "[Batch]\nSimultaneousConversions=64\n";
+    Configuration::Reload(); // as at the next start
     EXPECT_EQ(wxThread::GetCPUCount(), SimultaneousConversions());
 }
 
