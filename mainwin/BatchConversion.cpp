@@ -96,7 +96,7 @@ void BatchConversion::StartMore()
         }
         const wxString path = m_frame->m_fileList->GetItemText(row, COL_NAME);
         wxString why;
-        const wxString folder = m_frame->PrepareOutputFolder(rowId, path, &why);
+        const wxString folder = m_frame->PrepareOutputFolder(rowId, path, m_folder, m_nextToSource, &why);
         if (folder.empty())
         {
             // Its folder cannot be made: the row fails, the others go on.

@@ -32,6 +32,8 @@ public:
     BatchConversion(MediaFrame* frame, const ConversionJob& format, const wxString& folder, int limit);
     ~BatchConversion() override;
 
+    // Every output goes next to its source instead of below the folder.
+    void SetNextToSource(bool on) { m_nextToSource = on; }
     // A row to convert; `seconds` is its length (0 when unknown), used only
     // for the overall percentage.
     void Queue(long rowId, float seconds);
@@ -86,6 +88,7 @@ private:
     MediaFrame* m_frame;
     ConversionJob m_format;
     wxString m_folder;
+    bool m_nextToSource = false;
     size_t m_limit;
 
     std::deque<long> m_queue;

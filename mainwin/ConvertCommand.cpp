@@ -68,7 +68,7 @@ void MediaFrame::OnConvert(wxCommandEvent& event)
 
     m_selectedPath = m_fileList->GetItemText(m_selectedRow, COL_NAME);
     wxString why;
-    const wxString folder = PrepareOutputFolder(RowIdOf(m_selectedRow), m_selectedPath, &why);
+    const wxString folder = PrepareOutputFolder(RowIdOf(m_selectedRow), m_selectedPath, m_outputDir, m_saveNextToSource, &why);
     if (folder.empty())
     {
         wxMessageBox(wxString::Format(_("Cannot make the folder for the converted file:\n%s"), why), _("Error..."),
@@ -149,6 +149,8 @@ void MediaFrame::OnConvertAll(wxCommandEvent&)
 
     // The chosen format; the batch converts whole files whatever the trim.
     auto batch = std::make_unique<BatchConversion>(this, SelectedJob(), m_outputDir, SimultaneousConversions());
+    // Where the outputs go is fixed for the whole batch.
+    batch->SetNextToSource(m_saveNextToSource);
     bool any = false;
     for (long row = 0; row < m_fileList->GetItemCount(); ++row)
     {

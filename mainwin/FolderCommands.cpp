@@ -39,12 +39,13 @@ void MediaFrame::BringToFront()
         Raise();
 }
 
-wxString MediaFrame::PrepareOutputFolder(long rowId, const wxString& source, wxString* why)
+wxString MediaFrame::PrepareOutputFolder(long rowId, const wxString& source, const wxString& outputDir,
+                                         bool nextToSource, wxString* why) const
 {
-    const wxString sub = m_saveNextToSource ? wxString() : OutputSubFolder(rowId);
-    const wxString folder = OutputFolderFor(m_outputDir, sub, source, m_saveNextToSource);
+    const wxString sub = nextToSource ? wxString() : OutputSubFolder(rowId);
+    const wxString folder = OutputFolderFor(outputDir, sub, source, nextToSource);
     // Made before the output's name is chosen in it.
-    if (!sub.empty() && !MakeSubFolders(m_outputDir, sub, why))
+    if (!sub.empty() && !MakeSubFolders(outputDir, sub, why))
         return wxString();
     return folder;
 }

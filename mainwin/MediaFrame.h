@@ -139,9 +139,11 @@ public:
     // folder its file had inside a folder that was added whole; "" for a
     // file added by itself.
     wxString OutputSubFolder(long rowId) const { return m_subFolders.Of(rowId); }
-    // The folder the conversion of this row writes into, made as needed;
-    // empty, with `why`, when it cannot be made.
-    wxString PrepareOutputFolder(long rowId, const wxString& source, wxString* why);
+    // The folder the conversion of this row writes into, below `outputDir`
+    // or next to the source, made as needed; empty, with `why`, when it
+    // cannot be made.
+    wxString PrepareOutputFolder(long rowId, const wxString& source, const wxString& outputDir, bool nextToSource,
+                                 wxString* why) const;
 
     // ---- commands
     void AddFile(const wxString& path, int runMode);

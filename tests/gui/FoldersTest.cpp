@@ -4,6 +4,7 @@
 // choices come back in a new window; a broken, oversized or unwritable
 // configuration never shows a box.
 #include "app/Configuration.h"
+#include "mainwin/BatchNotice.h"
 #include "mainwin/FolderAdd.h"
 #include "tests/gui/FaultFixture.h"
 
@@ -280,4 +281,16 @@ TEST_F(Remembered, AnUnmakeableConfigurationFolderNeverShowsABox)
     EXPECT_TRUE(wxFileExists(m_out->Path("one_Converted.mp3")));
     // The choices hold for this run.
     EXPECT_EQ(m_out->Dir(), Configuration::Get().OutputFolder());
+}
+
+// The notification at the end of Convert all: where the desktop has no
+// notification service (as under the tests' X server) nothing is shown and
+// no box about it appears.
+TEST_F(FolderOutput, ANotificationWithoutAServiceShowsNoBox)
+{
+    EXPECT_EQ("Converted: 3 files.\nFailed: 1.", BatchNoticeText(3, 1));
+    const bool shown = NotifyBatchEnd(m_frame, 3, 1);
+    Pump(300); // a logged error would show its box now
+    if (shown)
+        GTEST_SKIP() << "this desktop has a notification service";
 }
