@@ -169,7 +169,8 @@ TEST_F(Batch, NeverRunsMoreThanTheChosenNumberAtOnce)
         SCOPED_TRACE(limit);
         if (limit > wxThread::GetCPUCount())
             continue;
-        wxRemoveFile(log);
+        if (wxFileExists(log)) // removing a missing file logs an error box
+            wxRemoveFile(log);
         for (const wxString& name : FilesIn(results.Dir()))
             wxRemoveFile(results.Path(name));
         Menu(m_frame, ID_CLEAR_ALL);
