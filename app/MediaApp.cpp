@@ -1,11 +1,13 @@
 #include "app/MediaApp.h"
 
 #include "app/AppPaths.h"
+#include "app/SingleInstance.h"
 #include "app/ToolkitSetup.h"
 #include "app/Icon.h"
 #include "mainwin/MediaFrame.h"
 #include "runner/MPlayer.h"
 
+#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/msgdlg.h>
 #include <wx/splash.h>
@@ -36,6 +38,9 @@ wxString UnexpectedErrorText(const char* what)
     return _("An unexpected error has occurred and\nVORN may need to close\n\n") +
            wxString::FromUTF8(what ? what : "");
 }
+
+mediaApp::mediaApp() = default;
+mediaApp::~mediaApp() = default;
 
 bool mediaApp::OnInit()
 {
@@ -79,6 +84,25 @@ bool mediaApp::OnInit()
         return true;
     }
     m_frame->Show();
+
+    // Later starts hand their files here; a file given now is added now.
+    m_instanceServer = std::make_unique<InstanceServer>([this](const wxArrayString& paths) {
+        if (!m_frame)
+            return;
+        if (!paths.empty())
+            m_frame->AddPaths(paths);
+        m_frame->BringToFront();
+    });
+    m_instanceServer->Listen();
+    wxArrayString given;
+    for (int i = 1; i < argc; ++i)
+    {
+        wxFileName path(argv[i]);
+        path.MakeAbsolute();
+        given.Add(path.GetFullPath());
+    }
+    if (!given.empty())
+        m_frame->AddPaths(given);
     return true;
 }
 
@@ -108,6 +132,7 @@ void mediaApp::EndProgram()
 
 int mediaApp::OnExit()
 {
+    m_instanceServer.reset();
     MPlayer::ShutDownAll();
     AppPaths::RemoveTempDir();
     return wxApp::OnExit();

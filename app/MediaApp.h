@@ -5,11 +5,17 @@
 #include <wx/app.h>
 #include <wx/timer.h>
 
+#include <memory>
+
+class InstanceServer;
+
 class MediaFrame;
 
 class mediaApp : public wxApp
 {
 public:
+    mediaApp();
+    ~mediaApp() override;
     bool OnInit() override;
     int OnExit() override;
     void OnUnhandledException() override;
@@ -34,6 +40,8 @@ protected:
 
     // Seconds the splash stays before the main window shows.
     int m_splashSeconds = 3;
+    // Takes the files of later starts while this window runs.
+    std::unique_ptr<InstanceServer> m_instanceServer;
 };
 
 // "An unexpected error has occurred and\nVORN may need to close\n\n" + what.

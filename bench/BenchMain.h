@@ -8,8 +8,10 @@
 
 #include <gdk/gdk.h>
 #include <wx/app.h>
+#include <wx/filename.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 // The benchmark: `args` are the words after the program's name.
 int BenchBody(const wxArrayString& args);
@@ -44,6 +46,12 @@ wxIMPLEMENT_APP_NO_MAIN(BenchApp);
 int main(int argc, char** argv)
 {
     gdk_set_allowed_backends("x11");
+    // The user's remembered choices stay out of the measurement, and the
+    // benchmark's out of the user's configuration.
+    char config[] = "/tmp/tarnwick-bench-config-XXXXXX";
+    if (mkdtemp(config))
+        setenv("XDG_CONFIG_HOME", config, 1);
     wxEntry(argc, argv);
+    wxFileName::Rmdir(config, wxPATH_RMDIR_RECURSIVE);
     return g_benchResult;
 }

@@ -7,9 +7,11 @@
 // Prints the time until every row is "ready" against the pool's time, the
 // longest gap between ticks of a 10 ms timer while probing (how long the
 // window did not answer), and the most file descriptors held at once. Run
-// with bench/probe_scale.sh [files] [rounds].
+// with bench/probe_scale.sh [files] [rounds] [folder]; "folder" adds the
+// files as a tree of sub-folders through "Add folder..." instead.
 #include "bench/BenchMain.h"
 #include "mainwin/FileList.h"
+#include "mainwin/FolderAdd.h"
 #include "mainwin/MediaFrame.h"
 #include "mainwin/ProbeQueue.h"
 #include "runner/CommandLines.h"
@@ -20,6 +22,7 @@
 #include <wx/dir.h>
 #include <wx/evtloop.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/timer.h>
 
 #include <algorithm>
@@ -81,7 +84,7 @@ struct ProgramRun
     long ready = 0;
 };
 
-ProgramRun RunProgramPath(MediaFrame* frame, const wxArrayString& files)
+ProgramRun RunProgramPath(MediaFrame* frame, const wxArrayString& files, const wxString& folder)
 {
     ProgramRun run;
     const double cpuBefore = SelfCpu();
@@ -94,16 +97,21 @@ ProgramRun RunProgramPath(MediaFrame* frame, const wxArrayString& files)
         run.longestGapMs = std::max(run.longestGapMs, std::chrono::duration<double, std::milli>(now - last).count());
         last = now;
         run.mostDescriptors = std::max(run.mostDescriptors, OpenDescriptors());
-        if (frame->m_probes.Running() == 0 && frame->m_probes.Waiting() == 0 && MPlayer::LiveCount() == 0)
+        if (!frame->m_folderAdder->IsBusy() && frame->m_probes.Running() == 0 && frame->m_probes.Waiting() == 0 &&
+            MPlayer::LiveCount() == 0)
         {
             run.seconds = Since(start);
             loop.Exit();
         }
     });
-    // The drop itself runs before the loop: the rows are inserted and the
-    // first probes started there, and its time counts as a gap too.
+    // The drop (or the chosen folder) is taken before the loop: rows are
+    // inserted and the first probes started there, and its time counts as
+    // a gap too.
     last = start;
-    frame->m_dropTarget->OnDropFiles(0, 0, files);
+    if (folder.empty())
+        frame->m_dropTarget->OnDropFiles(0, 0, files);
+    else
+        frame->AddPaths(wxArrayString(1, &folder)); // what "Add folder..." does with the chosen folder
     ticker.Start(10);
     loop.Run();
     ticker.Stop();
@@ -158,7 +166,7 @@ double RunPool(const wxArrayString& files, size_t width, int* failures)
     return Since(start);
 }
 
-int RunBenchmark(int count, int rounds)
+int RunBenchmark(int count, int rounds, bool asFolder)
 {
     TestInstall install;
     TempFolder in("scale");
@@ -166,17 +174,27 @@ int RunBenchmark(int count, int rounds)
     if (RunProgram({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=0.2", "-y",
                     tiny.utf8_string()}) != 0)
         return 1;
+    // As a folder: a tree of 100 files a sub-folder ("disc 07/track 042.wav"),
+    // added through "Add folder..."; else the files dropped at once.
+    const wxString tree = asFolder ? in.Path("tree") : wxString();
     wxArrayString files;
     for (int i = 0; i < count; ++i)
     {
-        const wxString copy = in.Path(wxString::Format("tiny%04d.wav", i));
+        wxString copy = in.Path(wxString::Format("tiny%04d.wav", i));
+        if (asFolder)
+        {
+            const wxString disc = wxString::Format("%s/disc %d", tree, i / 100 + 1);
+            wxFileName::Mkdir(disc, 0755, wxPATH_MKDIR_FULL);
+            copy = wxString::Format("%s/track %d.wav", disc, i % 100 + 1);
+        }
         wxCopyFile(tiny, copy);
         files.Add(copy);
     }
     rlimit limit{};
     getrlimit(RLIMIT_NOFILE, &limit);
     const size_t width = ProbeQueue::Cap();
-    std::printf("%d WAV files of 0.2 s; probes at once: %zu; open-file limit: %lu\n", count, width,
+    std::printf("%d WAV files of 0.2 s%s; probes at once: %zu; open-file limit: %lu\n", count,
+                asFolder ? " in a folder tree, added through Add folder" : ", dropped at once", width,
                 static_cast<unsigned long>(limit.rlim_cur));
 
     MediaFrame* frame = new MediaFrame("Tarnwick");
@@ -188,7 +206,7 @@ int RunBenchmark(int count, int rounds)
     bool ok = true;
     for (int round = 0; round < rounds; ++round)
     {
-        const ProgramRun program = RunProgramPath(frame, files);
+        const ProgramRun program = RunProgramPath(frame, files, tree);
         int poolFailures = 0;
         const double pool = RunPool(files, width, &poolFailures);
         ratios.push_back(program.seconds / pool);
@@ -216,5 +234,6 @@ int BenchBody(const wxArrayString& args)
 {
     const int count = args.size() > 0 ? std::max(1, wxAtoi(args[0])) : 1000;
     const int rounds = args.size() > 1 ? std::max(1, wxAtoi(args[1])) : 3;
-    return RunBenchmark(count, rounds);
+    const bool asFolder = args.size() > 2 && args[2] == "folder";
+    return RunBenchmark(count, rounds, asFolder);
 }

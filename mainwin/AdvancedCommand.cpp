@@ -1,6 +1,7 @@
 // The advanced-settings command: hands the selected file's path to the
 // settings dialog through m_selectedPath, opens the dialog and turns its
 // result into the conversion strings.
+#include "app/Configuration.h"
 #include "mainwin/FileList.h"
 #include "mainwin/MediaFrame.h"
 #include "settings/CustomSettings.h"
@@ -73,5 +74,17 @@ void MediaFrame::OnAdvancedSettings(wxCommandEvent&)
         wxMessageBox(_("If modifying the audio stream channels (mono/stereo),\nyou'll need to manually re-select the "
                        "Audio Codec even\nif it's the same one, otherwise changes won't be made."),
                      _("Selection Required..."), wxOK | wxICON_EXCLAMATION);
+    }
+
+    // Confirmed custom settings are the format the next start offers.
+    if (m_extension != kNotChosen)
+    {
+        RememberedFormat custom;
+        custom.label = m_formatText->GetLineText(0);
+        custom.extension = m_extension;
+        custom.videoArgs = m_videoArgs;
+        custom.audioArgs = m_audioArgs;
+        custom.extraArgs = m_extraArgs;
+        Configuration::Get().SetFormat(custom);
     }
 }

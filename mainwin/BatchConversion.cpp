@@ -96,6 +96,14 @@ void BatchConversion::StartMore()
             continue;
         }
         const wxString path = m_frame->m_fileList->GetItemText(row, COL_NAME);
+        wxString why;
+        const wxString folder = m_frame->PrepareOutputFolder(rowId, path, m_folder, m_nextToSource, &why);
+        if (folder.empty())
+        {
+            // Its folder cannot be made: the row fails, the others go on.
+            FolderFailed(rowId, path, why);
+            continue;
+        }
         ConversionJob job = m_format;
         job.streams = m_frame->StreamsOf(rowId);
         MPlayer* controller = NewConversionController(m_frame, path, job);
@@ -104,9 +112,25 @@ void BatchConversion::StartMore()
         m_running[controller] = Running{rowId, wxFileName(path).GetFullName(), 0};
         // Nothing started (the tool's message has been shown): the
         // controller's end counts the row as done.
-        if (!controller->Run(ID_CONVERT, m_folder))
+        if (!controller->Run(ID_CONVERT, folder))
             controller->ShutDown();
     }
+}
+
+void BatchConversion::FolderFailed(long rowId, const wxString& path, const wxString& why)
+{
+    const wxFileName file(path);
+    RunFailure failure;
+    failure.rowId = rowId;
+    failure.name = file.GetName();
+    failure.reason = wxString::Format(_("Cannot make the folder for the converted file: %s"), why);
+    failure.message = wxString::Format(_("The conversion of '%s' failed:\n\n%s"), failure.name, failure.reason);
+    m_frame->ShowRowState(rowId, RowState::Failed);
+    m_frame->ReportFailure(failure);
+    m_failures[rowId] = failure;
+    m_failedRows.emplace_back(rowId, file.GetFullName());
+    m_doneSeconds += m_lengths[rowId];
+    ++m_ended;
 }
 
 void BatchConversion::ProbeEnded(long rowId)

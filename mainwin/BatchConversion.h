@@ -32,6 +32,8 @@ public:
     BatchConversion(MediaFrame* frame, const ConversionJob& format, const wxString& folder, int limit);
     ~BatchConversion() override;
 
+    // Every output goes next to its source instead of below the folder.
+    void SetNextToSource(bool on) { m_nextToSource = on; }
     // A row to convert; `seconds` is its length (0 when unknown), used only
     // for the overall percentage.
     void Queue(long rowId, float seconds);
@@ -64,6 +66,9 @@ public:
     // at one time.
     size_t RunningCount() const { return m_running.size(); }
     wxProgressDialog* GetDialog() const;
+    // How the batch ended, for the desktop notification.
+    int ConvertedCount() const { return m_converted; }
+    int FailedCount() const { return static_cast<int>(m_failedRows.size()); }
 
 private:
     struct Running
@@ -74,6 +79,8 @@ private:
     };
 
     void StartMore();
+    // A row whose output folder cannot be made counts as failed.
+    void FolderFailed(long rowId, const wxString& path, const wxString& why);
     void CheckDone();
     void UpdateDialog(bool force);
     void OnTimer(wxTimerEvent& event);
@@ -81,6 +88,7 @@ private:
     MediaFrame* m_frame;
     ConversionJob m_format;
     wxString m_folder;
+    bool m_nextToSource = false;
     size_t m_limit;
 
     std::deque<long> m_queue;

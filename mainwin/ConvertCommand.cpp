@@ -2,6 +2,7 @@
 // the start of the conversion; and cancelling a running conversion.
 #include "app/AppPaths.h"
 #include "mainwin/BatchConversion.h"
+#include "mainwin/BatchNotice.h"
 #include "mainwin/FileList.h"
 #include "mainwin/Ids.h"
 #include "mainwin/MediaFrame.h"
@@ -13,6 +14,7 @@
 #include "runner/MPlayer.h"
 #include "runner/TimeText.h"
 
+#include <wx/app.h>
 #include <wx/filefn.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -76,6 +78,14 @@ void MediaFrame::OnConvert(wxCommandEvent& event)
     StopPreviewController();
 
     m_selectedPath = path;
+    wxString why;
+    const wxString folder = PrepareOutputFolder(RowIdOf(m_selectedRow), m_selectedPath, m_outputDir, m_saveNextToSource, &why);
+    if (folder.empty())
+    {
+        wxMessageBox(wxString::Format(_("Cannot make the folder for the converted file:\n%s"), why), _("Error..."),
+                     wxOK | wxICON_ERROR);
+        return;
+    }
     MPlayer* controller = NewConversionController(this, m_selectedPath, SelectedJob());
     controller->SetRowId(RowIdOf(m_selectedRow));
     m_player = controller;
@@ -84,13 +94,14 @@ void MediaFrame::OnConvert(wxCommandEvent& event)
     UpdateControls();
     // Nothing started: the controller is shut down and the window idle again.
     // A FFmpeg that ends at once ends the same way, through the run's end.
-    if (!controller->Run(ID_CONVERT, m_outputDir))
+    if (!controller->Run(ID_CONVERT, folder))
         controller->ShutDown();
 }
 
 wxString MediaFrame::MissingChoice() const
 {
-    const bool noFolder = m_outputDir == kNotChosen;
+    // Next to each source, every file has its folder.
+    const bool noFolder = m_outputDir == kNotChosen && !m_saveNextToSource;
     const bool noFormat = m_extension == kNotChosen;
     if (noFolder && noFormat)
         return _("You forgot to select a location to\nsave your converted files to, as "
@@ -99,7 +110,7 @@ wxString MediaFrame::MissingChoice() const
         return _("You haven't selected a location\nto save your converted files to.");
     if (noFormat)
         return _("You haven't selected a conversion format");
-    if (!wxDirExists(m_outputDir))
+    if (!m_saveNextToSource && !wxDirExists(m_outputDir))
         return _("The directory you selected to save\nfiles to no longer exist. Please "
                  "select\nanother location.");
     if (!wxFileExists(AppPaths::Installed(kFfprobeTool)))
@@ -153,6 +164,8 @@ void MediaFrame::OnConvertAll(wxCommandEvent&)
 
     // The chosen format; the batch converts whole files whatever the trim.
     auto batch = std::make_unique<BatchConversion>(this, SelectedJob(), m_outputDir, SimultaneousConversions());
+    // Where the outputs go is fixed for the whole batch.
+    batch->SetNextToSource(m_saveNextToSource);
     bool any = false;
     for (long row = 0; row < m_fileList->GetItemCount(); ++row)
     {
@@ -212,6 +225,9 @@ void MediaFrame::EndBatch()
     const std::unique_ptr<BatchConversion> batch = std::move(m_batch);
     m_converting = false;
     UpdateControls();
+    // Someone working in another program learns that the batch is over.
+    if (!wxTheApp->IsActive())
+        NotifyBatchEnd(this, batch->ConvertedCount(), batch->FailedCount());
     batch->ShowSummary();
 }
 

@@ -1,5 +1,7 @@
 // Adding, deleting and clearing files, and choosing the output folder.
 #include "app/AppPaths.h"
+#include "app/Configuration.h"
+#include "mainwin/FolderAdd.h"
 #include "mainwin/FileList.h"
 #include "mainwin/Ids.h"
 #include "mainwin/MediaFrame.h"
@@ -63,7 +65,8 @@ void MediaFrame::AddFile(const wxString& path, int runMode)
     AddFiles(wxArrayString(1, &path), runMode);
 }
 
-void MediaFrame::AddFiles(const wxArrayString& paths, int runMode)
+void MediaFrame::AddFiles(const wxArrayString& paths, int runMode, const wxArrayString* subFolders,
+                          bool tellMissingProbe)
 {
     m_workText.clear();
     const bool probeFound = wxFileExists(AppPaths::Installed(kFfprobeTool));
@@ -72,8 +75,9 @@ void MediaFrame::AddFiles(const wxArrayString& paths, int runMode)
     if (many)
         m_fileList->Freeze();
     bool added = false;
-    for (const wxString& path : paths)
+    for (size_t i = 0; i < paths.size(); ++i)
     {
+        const wxString& path = paths[i];
         m_workText.clear();
         if (path.empty())
             continue;
@@ -87,6 +91,8 @@ void MediaFrame::AddFiles(const wxArrayString& paths, int runMode)
         const long rowId = m_nextRowId++;
         const long row = m_fileList->InsertItem(m_fileCount, wxEmptyString, name.IsOk() ? -1 : 0);
         m_fileList->SetItemData(row, static_cast<wxUIntPtr>(rowId));
+        if (subFolders && i < subFolders->size())
+            m_subFolders.Set(rowId, (*subFolders)[i]);
         m_fileList->SetItem(row, COL_NAME, m_workText, -1);
         if (probeFound)
             m_probes.Add(rowId, m_workText, runMode);
@@ -100,7 +106,7 @@ void MediaFrame::AddFiles(const wxArrayString& paths, int runMode)
         m_fileList->Thaw();
     m_probes.StartWaiting();
 
-    if (added && !probeFound)
+    if (added && !probeFound && tellMissingProbe)
     {
         // The newest controller would have been this file's probe, which
         // could not run.
@@ -115,6 +121,7 @@ void MediaFrame::OnDeleteFile(wxCommandEvent&)
     {
         m_failures.erase(RowIdOf(m_selectedRow));
         m_streams.erase(RowIdOf(m_selectedRow));
+        m_subFolders.Forget(RowIdOf(m_selectedRow));
         m_probes.Drop(RowIdOf(m_selectedRow));
         m_fileList->DeleteItem(m_selectedRow);
     }
@@ -136,6 +143,8 @@ void MediaFrame::OnClearAll(wxCommandEvent&)
         m_fileCount = 0;
     m_failures.clear();
     m_streams.clear();
+    m_subFolders.Clear();
+    m_folderAdder->Stop();
     m_probes.DropAll();
     m_selectedRow = -1;
     m_selectedPath = kNotChosen;
@@ -159,7 +168,11 @@ void MediaFrame::OnSaveTo(wxCommandEvent&)
     if (m_dirDialog->ShowModal() == wxID_CANCEL)
         m_outputDir = kNotChosen;
     else
+    {
         m_outputDir = m_dirDialog->GetPath();
-    m_saveToText->Clear();
-    m_saveToText->AppendText(m_outputDir == kNotChosen ? m_outputDir : FolderDisplay(m_outputDir));
+        // A folder chosen now is where the outputs go.
+        SetSaveNextToSource(false);
+    }
+    Configuration::Get().SetOutputFolder(m_outputDir == kNotChosen ? wxString() : m_outputDir);
+    ShowSaveTo();
 }

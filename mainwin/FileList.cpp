@@ -89,19 +89,29 @@ DropFile::DropFile(MediaFrame* owner)
 
 bool DropFile::OnDropFiles(wxCoord, wxCoord, const wxArrayString& filenames)
 {
-    // Every accepted file of the drop is added, in the drop's order; a
-    // folder, a missing file or a refused kind is skipped without a word.
+    // Every accepted file of the drop is added, in the drop's order, and
+    // every accepted file under a dropped folder; a missing file or a
+    // refused kind is skipped without a word.
     wxArrayString accepted;
+    bool folders = false;
     for (const wxString& name : filenames)
     {
         m_file = name;
-        if (!m_file.empty() && wxFileExists(m_file) && HasAcceptedExtension(m_file))
+        if (!m_file.empty() && wxDirExists(m_file))
+        {
+            accepted.Add(m_file);
+            folders = true;
+        }
+        else if (!m_file.empty() && wxFileExists(m_file) && HasAcceptedExtension(m_file))
             accepted.Add(m_file);
     }
     m_file.clear();
     if (accepted.empty())
         return false;
-    m_owner->AddFiles(accepted, ID_ADD);
+    if (folders)
+        m_owner->AddPaths(accepted); // walked a little at a time
+    else
+        m_owner->AddFiles(accepted, ID_ADD);
     return true;
 }
 

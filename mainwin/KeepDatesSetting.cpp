@@ -1,20 +1,13 @@
 #include "mainwin/KeepDatesSetting.h"
 
-#include "mainwin/SettingsFile.h"
-
-namespace
-{
-const char* const kKey = "/Conversion/KeepOriginalDates";
-}
+#include "app/Configuration.h"
 
 bool KeepOriginalDates()
 {
-    return OpenSettingsFile()->ReadBool(kKey, true);
+    return Configuration::Get().KeepOriginalDates();
 }
 
 void SetKeepOriginalDates(bool keep)
 {
-    std::unique_ptr<wxFileConfig> config = OpenSettingsFile();
-    config->Write(kKey, keep);
-    config->Flush();
+    Configuration::Get().SetKeepOriginalDates(keep);
 }

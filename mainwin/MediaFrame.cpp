@@ -7,6 +7,7 @@
 #include "mainwin/AboutDialog.h"
 #include "mainwin/BatchConversion.h"
 #include "mainwin/FileList.h"
+#include "mainwin/FolderAdd.h"
 #include "mainwin/Ids.h"
 #include "runner/CommandLines.h"
 #include "runner/Execute.h"
@@ -33,6 +34,8 @@ wxBEGIN_EVENT_TABLE(MediaFrame, wxFrame)
     EVT_MENU(ID_CONVERT_ALL, MediaFrame::OnConvertAll)
     EVT_MENU(ID_SIMULTANEOUS, MediaFrame::OnSimultaneous)
     EVT_MENU(ID_KEEP_DATES, MediaFrame::OnKeepDates)
+    EVT_MENU(ID_ADD_FOLDER, MediaFrame::OnAddFolder)
+    EVT_MENU(ID_SAVE_NEXT_TO_SOURCE, MediaFrame::OnSaveNextToSource)
     EVT_BUTTON(ID_ADD, MediaFrame::OnAddFile)
     EVT_BUTTON(ID_CONVERT, MediaFrame::OnConvert)
     EVT_BUTTON(ID_ADVANCED, MediaFrame::OnAdvancedSettings)
@@ -92,6 +95,8 @@ MediaFrame::MediaFrame(const wxString& title)
     BuildLayout();
 
     m_aboutDialog = new AboutDialog(this);
+    m_folderAdder = std::make_unique<FolderAdder>(this);
+    ApplyRemembered();
 
     SetBackgroundBitmap(background);
     Centre(wxBOTH);
@@ -104,6 +109,7 @@ MediaFrame::~MediaFrame()
     // first: nothing may report to it while its window is going; and no
     // waiting probe may start in the place of one that ends.
     m_batch.reset();
+    m_folderAdder.reset();
     m_probes.DropAll(false);
     if (m_player)
         m_player->ShutDown();

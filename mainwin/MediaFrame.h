@@ -6,6 +6,7 @@
 // window's RunView side and never touch its members.
 #pragma once
 
+#include "mainwin/OutputPlace.h"
 #include "mainwin/ProbeQueue.h"
 #include "runner/ProbeResult.h"
 #include "runner/RunView.h"
@@ -24,6 +25,7 @@
 #include <memory>
 
 class BatchConversion;
+class FolderAdder;
 class ListCtrl;
 class DropFile;
 class MPlayer;
@@ -72,6 +74,11 @@ public:
     // The probes of added files, a few at a time; each one that starts is
     // the newest controller.
     ProbeQueue m_probes{this, [this](MPlayer* probe) { m_player = probe; }};
+    // Folders being added, a few entries at a time.
+    std::unique_ptr<FolderAdder> m_folderAdder;
+    // "Save next to each source": outputs go into each source's own folder
+    // instead of m_outputDir.
+    bool m_saveNextToSource = false;
     wxString m_workText;
 
     // ---- controls
@@ -134,11 +141,36 @@ public:
     void RunEnded(MPlayer* run) override;
     wxWindow* DialogParent() override { return this; }
 
+    // The sub-folder a row's output goes into below the output folder: the
+    // folder its file had inside a folder that was added whole; "" for a
+    // file added by itself.
+    wxString OutputSubFolder(long rowId) const { return m_subFolders.Of(rowId); }
+    // The folder the conversion of this row writes into, below `outputDir`
+    // or next to the source, made as needed; empty, with `why`, when it
+    // cannot be made.
+    wxString PrepareOutputFolder(long rowId, const wxString& source, const wxString& outputDir, bool nextToSource,
+                                 wxString* why) const;
+
     // ---- commands
     void AddFile(const wxString& path, int runMode);
     // Adds the files in their order as AddFile adds one; a missing FFprobe
-    // is reported once for all of them.
-    void AddFiles(const wxArrayString& paths, int runMode);
+    // is reported once for all of them (when `tellMissingProbe`). Each
+    // file's sub-folder below its added folder comes in `subFolders`.
+    void AddFiles(const wxArrayString& paths, int runMode, const wxArrayString* subFolders = nullptr,
+                  bool tellMissingProbe = true);
+    // Files and folders (every accepted file under a folder), in order, a
+    // few at a time.
+    void AddPaths(const wxArrayString& paths);
+    // Puts the window in front of the others (another start handed it files).
+    void BringToFront();
+    // The remembered choices: output folder, format, "Save next to each source".
+    void ApplyRemembered();
+    // The "Save to" box: the folder, "not chosen", or that outputs go next
+    // to their sources.
+    void ShowSaveTo();
+    // Turns "Save next to each source" on or off: the menu, the box and
+    // the remembered choice.
+    void SetSaveNextToSource(bool on);
     // No row selected: the trim window, the slider and the selection's
     // controls return to their empty state and a preview stops.
     void ShowNoSelection();
@@ -162,6 +194,8 @@ public:
     void OnKeepDates(wxCommandEvent& event);
     // The streams the probe found in a row's file; empty when not known.
     std::vector<ProbeStream> StreamsOf(long rowId) const;
+    void OnAddFolder(wxCommandEvent& event);
+    void OnSaveNextToSource(wxCommandEvent& event);
     // The batch has nothing left to do: the window is idle again and the
     // summary is shown.
     void EndBatch();
@@ -187,6 +221,7 @@ private:
     std::map<long, RunFailure> m_failures;
     // The streams each probed row holds, by row id.
     std::map<long, std::vector<ProbeStream>> m_streams;
+    RowSubFolders m_subFolders;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -54,6 +54,7 @@ void MediaFrame::BuildMenus()
 {
     wxMenu* file = new wxMenu;
     file->Append(ID_MENU_ADD, _("&Add file\talt-a"), wxEmptyString);
+    file->Append(ID_ADD_FOLDER, _("Add folder..."), _("Add every file of a folder and its sub-folders"));
     file->Append(ID_MENU_SAVE_TO, _("&Save to\talt-s"), wxEmptyString);
     file->Append(ID_MENU_DELETE, _("&Delete file\talt-d"), wxEmptyString);
     file->Append(ID_QUIT, _("&Quit\talt-q"), wxEmptyString);
@@ -70,6 +71,8 @@ void MediaFrame::BuildMenus()
     m_optionsMenu->AppendCheckItem(ID_KEEP_DATES, _("Keep original dates"),
                                    _("Converted files take the modification time of their originals"));
     m_optionsMenu->Check(ID_KEEP_DATES, KeepOriginalDates());
+    m_optionsMenu->AppendCheckItem(ID_SAVE_NEXT_TO_SOURCE, _("Save next to each source"),
+                                   _("Write each converted file into its source's folder"));
 
     wxMenu* help = new wxMenu;
     help->Append(ID_INSTRUCTIONS, _("&Instructions\tf1"), wxEmptyString);

@@ -1,5 +1,6 @@
 #include "mainwin/Presets.h"
 
+#include "app/Configuration.h"
 #include "mainwin/FileList.h"
 #include "mainwin/MediaFrame.h"
 
@@ -63,5 +64,8 @@ void MediaFrame::OnFormatButton(wxCommandEvent& event)
     m_targetBytes = 0;
     m_workText = m_extension + _(preset->labelSuffix);
     m_formatText->SetValue(m_workText);
-    m_saveToText->SetValue(m_outputDir == kNotChosen ? m_outputDir : FolderDisplay(m_outputDir));
+    ShowSaveTo();
+    RememberedFormat chosen;
+    chosen.preset = preset->id;
+    Configuration::Get().SetFormat(chosen);
 }

@@ -1,6 +1,6 @@
 #include "mainwin/SimultaneousSetting.h"
 
-#include "mainwin/SettingsFile.h"
+#include "app/Configuration.h"
 
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
@@ -8,11 +8,9 @@
 #include <wx/thread.h>
 
 #include <algorithm>
-#include <memory>
 
 namespace
 {
-const char* const kKey = "/Batch/SimultaneousConversions";
 // Two at once was quickest for audio (one core per encoder) and no slower
 // for video (x264 keeps both cores busy either way) on a two-core machine;
 // more than the cores never helps, so the default is also capped by them.
@@ -26,15 +24,13 @@ int MaxSimultaneousConversions()
 
 int SimultaneousConversions()
 {
-    const long stored = OpenSettingsFile()->ReadLong(kKey, kDefaultCount);
+    const long stored = Configuration::Get().SimultaneousConversions(kDefaultCount);
     return static_cast<int>(std::clamp<long>(stored, 1, MaxSimultaneousConversions()));
 }
 
 void SetSimultaneousConversions(int count)
 {
-    std::unique_ptr<wxFileConfig> config = OpenSettingsFile();
-    config->Write(kKey, static_cast<long>(std::clamp(count, 1, MaxSimultaneousConversions())));
-    config->Flush();
+    Configuration::Get().SetSimultaneousConversions(std::clamp(count, 1, MaxSimultaneousConversions()));
 }
 
 SimultaneousDialog::SimultaneousDialog(wxWindow* parent, int value)

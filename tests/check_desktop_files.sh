@@ -16,7 +16,24 @@ for f in "$entry" "$metainfo"; do
     fi
 done
 # The menu starts the program from the PATH and finds the icon in the theme.
-grep -qx "Exec=tarnwick" "$entry" || fail "the entry does not start tarnwick from the PATH"
+grep -qx "Exec=tarnwick %F" "$entry" || fail "the entry does not start tarnwick from the PATH with the chosen files"
+
+# "Open With" offers the program for every kind it accepts: each media type
+# the desktop's type database gives an accepted extension is named.
+types=$(sed -n 's/^MimeType=//p' "$entry")
+[ -n "$types" ] || fail "the entry names no media types"
+extensions=$(sed -n '/kAcceptedExtensions\[\] = {/,/};/p' "$source/mainwin/FileList.cpp" | grep -o '"[a-z0-9]*"' | tr -d '"')
+[ -n "$extensions" ] || fail "no accepted extensions found in mainwin/FileList.cpp"
+if [ -r /usr/share/mime/globs2 ]; then
+    for ext in $extensions; do
+        for type in $(grep -i ":\*\.$ext\$" /usr/share/mime/globs2 | cut -d: -f2 | grep -v '^text/'); do
+            case ";$types" in
+                *";$type;"*) ;;
+                *) fail "*.$ext is $type, which the entry does not name" ;;
+            esac
+        done
+    done
+fi
 grep -qx "Icon=tarnwick" "$entry" || fail "the entry does not name the themed icon"
 grep -q "<launchable type=\"desktop-id\">$(basename "$entry")</launchable>" "$metainfo" \
     || fail "the metadata does not launch $(basename "$entry")"

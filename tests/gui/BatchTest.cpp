@@ -6,6 +6,7 @@
 #include "mainwin/FileList.h"
 #include "mainwin/Ids.h"
 #include "mainwin/MediaFrame.h"
+#include "app/Configuration.h"
 #include "mainwin/SimultaneousSetting.h"
 #include "runner/Execute.h"
 #include "runner/MPlayer.h"
@@ -29,10 +30,6 @@ namespace
 {
 const int kMp3 = 2015;
 const int kMp4 = 2006;
-
-// Answers the batch's summary (a message box or, with failures, the failure
-// box) and keeps what it showed.
-using CaptureSummary = CaptureMessage;
 
 // The number dialog of "Simultaneous conversions...": checks what it offers,
 // then enters `value`.
@@ -73,12 +70,12 @@ std::vector<wxString> FilesIn(const wxString& dir, const wxString& pattern = wxE
 }
 }
 
-class Batch : public ConfiguredFrameTest
+class Batch : public FrameTest
 {
 protected:
     void SetUp() override
     {
-        ConfiguredFrameTest::SetUp();
+        FrameTest::SetUp();
         m_out = std::make_unique<TempFolder>("out");
     }
 
@@ -172,7 +169,8 @@ TEST_F(Batch, NeverRunsMoreThanTheChosenNumberAtOnce)
         SCOPED_TRACE(limit);
         if (limit > wxThread::GetCPUCount())
             continue;
-        wxRemoveFile(log);
+        if (wxFileExists(log)) // removing a missing file logs an error box
+            wxRemoveFile(log);
         for (const wxString& name : FilesIn(results.Dir()))
             wxRemoveFile(results.Path(name));
         Menu(m_frame, ID_CLEAR_ALL);
@@ -317,6 +315,7 @@ TEST_F(Batch, TheNumberOfJobsIsRememberedAcrossAStart)
     // A stored number beyond the cores (another machine's) is capped.
     std::ofstream(m_config->Path("tarnwick/settings.ini").utf8_str().data())
         << "[Batch]\nSimultaneousConversions=64\n";
+    Configuration::Reload(); // as at the next start
     EXPECT_EQ(wxThread::GetCPUCount(), SimultaneousConversions());
 }
 

@@ -50,12 +50,12 @@ TEST_F(FileCommands, DropAddsEveryAcceptedFileInOrder)
     };
     wxArrayString refusedOnly;
     refusedOnly.Add(mxf);
-    refusedOnly.Add(in.Path("folder.avi"));
     refusedOnly.Add(in.Path("missing.avi"));
     refusedOnly.Add(wxEmptyString);
+    // A folder is taken and walked; this one holds nothing to add.
     const Case cases[] = {
         {wxArrayString(1, &mxf), false},
-        {wxArrayString(1, wxString(in.Path("folder.avi"))), false},
+        {wxArrayString(1, wxString(in.Path("folder.avi"))), true},
         {wxArrayString(1, wxString(in.Path("missing.avi"))), false},
         {wxArrayString(), false},
         {refusedOnly, false},

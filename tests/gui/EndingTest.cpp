@@ -21,6 +21,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 
@@ -247,6 +250,43 @@ public:
         chmod(m_program.utf8_str(), 0755);
     }
 
+    pid_t Spawn(const std::vector<std::string>& args, const char* logName)
+    {
+        mkdir(RuntimeDir().c_str(), 0700);
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+        {
+            if (std::strncmp(*e, "TARNWICK_HOME=", 14) != 0 && std::strncmp(*e, "GDK_BACKEND=", 12) != 0 &&
+                std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "XDG_RUNTIME_DIR=", 16) != 0)
+                env.push_back(*e);
+        }
+        env.push_back("GDK_BACKEND=x11");
+        env.push_back("DISPLAY=" + m_display.Name());
+        env.push_back("XDG_RUNTIME_DIR=" + RuntimeDir());
+        std::vector<char*> rawEnv;
+        for (std::string& e : env)
+            rawEnv.push_back(e.data());
+        rawEnv.push_back(nullptr);
+        std::string program(m_program.utf8_str());
+        std::vector<std::string> words = args;
+        std::vector<char*> argv{program.data()};
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+
+        const std::string log(m_install.Path(logName).utf8_str());
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        posix_spawn_file_actions_addchdir_np(&actions, "/");
+        pid_t pid = 0;
+        const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), rawEnv.data());
+        posix_spawn_file_actions_destroy(&actions);
+        return rc == 0 ? pid : 0;
+    }
+
     ~RealProgram()
     {
         if (m_pid > 0 && !m_ended)
@@ -256,37 +296,44 @@ public:
         }
     }
 
-    void Start()
+    // Starts the program with these arguments (files and folders to add).
+    void Start(const std::vector<std::string>& args = {})
     {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e)
-        {
-            if (std::strncmp(*e, "TARNWICK_HOME=", 14) != 0 && std::strncmp(*e, "GDK_BACKEND=", 12) != 0 &&
-                std::strncmp(*e, "DISPLAY=", 8) != 0)
-                env.push_back(*e);
-        }
-        env.push_back("GDK_BACKEND=x11");
-        env.push_back("DISPLAY=" + m_display.Name());
-        std::vector<char*> rawEnv;
-        for (std::string& e : env)
-            rawEnv.push_back(e.data());
-        rawEnv.push_back(nullptr);
-        std::string program(m_program.utf8_str());
-        char* argv[] = {program.data(), nullptr};
-
-        const std::string log(m_install.Path("program.log").utf8_str());
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        posix_spawn_file_actions_addchdir_np(&actions, "/");
-        const int rc = posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv, rawEnv.data());
-        posix_spawn_file_actions_destroy(&actions);
-        ASSERT_EQ(0, rc) << "cannot start " << program;
+        m_pid = Spawn(args, "program.log");
+        ASSERT_NE(0, m_pid) << "cannot start " << m_program;
         m_started = Clock::now();
     }
 
+    // Starts the program once more on the same display, as a user does while
+    // it runs, and waits up to `timeoutMs` for that start to end. Returns its
+    // status (-100 when it did not end); `*took` gets how long it ran.
+    int StartAgain(const std::vector<std::string>& args, int timeoutMs, int* took)
+    {
+        const Clock::time_point since = Clock::now();
+        const pid_t again = Spawn(args, "again.log");
+        EXPECT_NE(0, again);
+        while (again > 0 && Elapsed(since) < timeoutMs)
+        {
+            int raw = 0;
+            if (waitpid(again, &raw, WNOHANG) == again)
+            {
+                *took = Elapsed(since);
+                return WIFEXITED(raw) ? WEXITSTATUS(raw) : -WTERMSIG(raw);
+            }
+            Sleep(10);
+        }
+        *took = Elapsed(since);
+        if (again > 0)
+        {
+            kill(again, SIGKILL);
+            waitpid(again, nullptr, 0);
+        }
+        return -100;
+    }
+
+    // The runtime folder ($XDG_RUNTIME_DIR) of the program's starts.
+    std::string RuntimeDir() const { return std::string(m_install.Path("run").utf8_str()); }
+    const std::string& DisplayName() const { return m_display.Name(); }
     pid_t Pid() const { return m_pid; }
     int MillisecondsSinceStart() const { return Elapsed(m_started); }
 
@@ -751,4 +798,122 @@ TEST_F(EndingTest, ASequenceOfBrokenSoundFilesLeavesNoOutput)
         EXPECT_EQ(std::vector<wxString>(), EntriesIn(m_out->Dir())) << Listing(m_out->Dir());
     }
     ExpectIdle();
+}
+
+// One window per user and display: a second start hands its files and
+// folders to the running window and ends at once with status 0.
+class OneWindow : public EndingTest
+{
+protected:
+    // FFprobe as it is, noting each file it is asked about: what the running
+    // window added, in order.
+    void LogProbes()
+    {
+        m_probeLog = m_install->Path("probes.log");
+        m_install->FakeTool("conv/ffprobe",
+                            "for a; do f=\"$a\"; done\necho \"$f\" >> '" + std::string(m_probeLog.utf8_str()) +
+                                "'\nexec /usr/bin/ffprobe \"$@\"");
+    }
+    std::vector<std::string> Probed() const
+    {
+        std::vector<std::string> files;
+        std::istringstream lines(Contents(m_probeLog));
+        for (std::string line; std::getline(lines, line);)
+            files.push_back(line);
+        return files;
+    }
+    // The socket the program listens on for this display.
+    std::string SocketOf(const RealProgram& program)
+    {
+        return program.RuntimeDir() + "/tarnwick-_" + program.DisplayName().substr(1) + ".socket"; // ":5" -> "_5"
+    }
+
+    wxString m_probeLog;
+};
+
+TEST_F(OneWindow, ASecondStartHandsItsFilesAndFoldersOverAndEnds)
+{
+    LogProbes();
+    const wxString clip = Source("clip.wav", TestClip("song1.wav", 1, false, true));
+    wxMkdir(m_in->Path("album"));
+    const wxString second = Source("album/2.wav", TestClip("song1.wav", 1, false, true));
+    const wxString tenth = Source("album/10.wav", TestClip("song1.wav", 1, false, true));
+    RealProgram program(*m_install);
+    program.Start();
+    MainWindow(program);
+    struct stat info{};
+    ASSERT_EQ(0, lstat(SocketOf(program).c_str(), &info)) << SocketOf(program);
+    EXPECT_TRUE(S_ISSOCK(info.st_mode));
+
+    int took = 0;
+    EXPECT_EQ(0, program.StartAgain({std::string(clip.utf8_str()), std::string(m_in->Path("album").utf8_str())},
+                                    5000, &took))
+        << Contents(m_install->Path("again.log"));
+    EXPECT_LT(took, 2000) << "the hand-over took " << took << " ms";
+    const std::vector<std::string> expected{std::string(clip.utf8_str()), std::string(second.utf8_str()),
+                                            std::string(tenth.utf8_str())};
+    EXPECT_TRUE(WaitFor([&] { return Probed().size() >= 3; }, 10000));
+    EXPECT_EQ(expected, Probed());
+    EXPECT_EQ(1u, program.Windows().size()) << "one window only";
+
+    // Nothing to hand over: the window comes to the front, the start ends.
+    EXPECT_EQ(0, program.StartAgain({}, 5000, &took));
+    EXPECT_LT(took, 2000);
+    EXPECT_TRUE(Alive(program.Pid()));
+
+    // Ended, it takes its socket along.
+    kill(program.Pid(), SIGTERM);
+    int status = -100;
+    ASSERT_TRUE(program.WaitEnd(5000, &status));
+    EXPECT_NE(0, lstat(SocketOf(program).c_str(), &info)) << "the socket stayed";
+}
+
+TEST_F(OneWindow, AStaleSocketFromAKilledRunNeverBlocksAStart)
+{
+    LogProbes();
+    const wxString clip = Source("clip.wav", TestClip("song1.wav", 1, false, true));
+    RealProgram program(*m_install);
+    // What a killed run leaves: a socket file nobody listens on.
+    mkdir(program.RuntimeDir().c_str(), 0700);
+    const std::string stale = SocketOf(program);
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, stale.c_str(), sizeof(address.sun_path) - 1);
+    ASSERT_EQ(0, bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)));
+    close(fd);
+
+    program.Start({std::string(clip.utf8_str())});
+    MainWindow(program);
+    EXPECT_TRUE(Alive(program.Pid())) << program.Log();
+    EXPECT_TRUE(WaitFor([&] { return Probed().size() == 1; }, 10000)) << "the command line's file was not added";
+
+    // The new window listens in the stale one's place.
+    int took = 0;
+    EXPECT_EQ(0, program.StartAgain({std::string(clip.utf8_str())}, 5000, &took));
+    EXPECT_LT(took, 2000);
+    EXPECT_TRUE(WaitFor([&] { return Probed().size() == 2; }, 10000));
+}
+
+// The remembered output folder and format, after a restart of the real
+// program: a file given on the command line converts with them through
+// Convert all (Ctrl+Shift+C) and nothing else chosen.
+TEST_F(EndingTest, RememberedChoicesHoldAfterARestart)
+{
+    const wxString clip = Source("song.wav", TestClip("song1.wav", 1, false, true));
+    ASSERT_TRUE(wxFileName::Mkdir(m_config->Path("tarnwick"), 0700, wxPATH_MKDIR_FULL));
+    std::ofstream(m_config->Path("tarnwick/settings.ini").utf8_str().data())
+        << "[Output]\nFolder=" << m_out->Dir().utf8_str() << "\n[Format]\nPreset=2015\n";
+    RealProgram program(*m_install);
+    program.Start({std::string(clip.utf8_str())});
+    const TopWindow main = MainWindow(program);
+    Sleep(2000); // the probe fills the row in
+    program.ClickAt(main, main.width / 2, 10);
+    program.Xdotool({"key", "ctrl+shift+c"});
+    const wxString output = m_out->Path("song_Converted.mp3");
+    EXPECT_TRUE(WaitFor([&] { return ProbeMedia(output).ok; }, 20000)) << Listing(m_out->Dir()) << program.Log();
+    EXPECT_EQ("mp3", ProbeMedia(output).audioCodec);
+    kill(program.Pid(), SIGTERM);
+    int status = -100;
+    EXPECT_TRUE(program.WaitEnd(5000, &status));
 }

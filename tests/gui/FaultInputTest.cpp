@@ -124,11 +124,12 @@ INSTANTIATE_TEST_SUITE_P(Faults, TruncatedSource, testing::Values(Way::Drop, Way
 
 using FaultInput = FaultTest;
 
-TEST_F(FaultInput, DroppedFolderWithAMediaNameIsRefusedSilently)
+TEST_F(FaultInput, DroppedEmptyFolderWithAMediaNameAddsNothing)
 {
+    // A dropped folder is walked for its files: this one has none.
     const wxString folder = m_in->Path("x.avi");
     ASSERT_TRUE(wxMkdir(folder));
-    EXPECT_FALSE(m_frame->m_dropTarget->OnDropFiles(0, 0, wxArrayString(1, &folder)));
+    EXPECT_TRUE(m_frame->m_dropTarget->OnDropFiles(0, 0, wxArrayString(1, &folder)));
     Pump(50);
     EXPECT_EQ(0, m_frame->m_fileList->GetItemCount());
     EXPECT_EQ(0, m_frame->m_fileCount);

@@ -7,6 +7,9 @@
 #include "mainwin/MediaFrame.h"
 #include "runner/MPlayer.h"
 #include "tests/support/FrameTest.h"
+
+#include "app/Configuration.h"
+#include <wx/weakref.h>
 #include "tests/support/KeepFixtures.h"
 
 #include <gtest/gtest.h>
@@ -21,12 +24,12 @@ const int kMp4 = 2006;
 const int kPsp = 2011;
 const int kMp3 = 2015;
 
-class KeepWindow : public ConfiguredFrameTest
+class KeepWindow : public FrameTest
 {
 protected:
     void SetUp() override
     {
-        ConfiguredFrameTest::SetUp();
+        FrameTest::SetUp();
         m_out = std::make_unique<TempFolder>("out");
         ChooseFolder(m_out->Dir());
     }
@@ -117,8 +120,11 @@ TEST_F(KeepWindow, KeepOriginalDatesIsOnUntilTurnedOffAndRemembered)
     EXPECT_EQ("2015-06-01T10:20:30.000000Z", today.Tag("creation_time"));
 
     // The next start shows the choice.
-    FrameTest::TearDown();
-    FrameTest::SetUp();
+    wxWeakRef<MediaFrame> gone(m_frame);
+    m_frame->Destroy();
+    ASSERT_TRUE(WaitFor([&] { return !gone; }, 3000));
+    Configuration::Reload();
+    StartFrame();
     EXPECT_FALSE(m_frame->m_optionsMenu->IsChecked(ID_KEEP_DATES));
 }
 

@@ -187,7 +187,7 @@ int ExpectFolder::Invoke(wxDialog* dialog) const
     wxDirDialog* chooser = dynamic_cast<wxDirDialog*>(dialog);
     if (!chooser)
         return wxID_NONE;
-    EXPECT_EQ("Choose the directory/folder where\nyour converted file(s) will be saved.", chooser->GetMessage());
+    EXPECT_EQ(m_prompt, chooser->GetMessage());
     if (m_answer == wxID_OK)
     {
         // GTK selects the folder asynchronously; once it has, accept the

@@ -100,7 +100,13 @@ protected:
 class ExpectFolder : public wxModalExpectation
 {
 public:
-    explicit ExpectFolder(const wxString& path, int answer = wxID_OK) : m_path(path), m_answer(answer) {}
+    // The chooser of "Save to" unless another prompt is given.
+    explicit ExpectFolder(const wxString& path, int answer = wxID_OK,
+                          const wxString& prompt = "Choose the directory/folder where\nyour converted file(s) will "
+                                                   "be saved.")
+        : m_path(path), m_answer(answer), m_prompt(prompt)
+    {
+    }
 
 protected:
     int Invoke(wxDialog* dialog) const override;
@@ -109,6 +115,7 @@ protected:
 private:
     wxString m_path;
     int m_answer;
+    wxString m_prompt;
 };
 
 // The embedded-text entry: its caption and prompt, then `value` typed.
@@ -144,3 +151,23 @@ private:
     wxString m_title;
     int m_answer;
 };
+
+// Answers the summary of "Convert all" (a message box or, with failures, the failure
+// box) and keeps what it showed.
+class CaptureSummary : public wxModalExpectation
+{
+public:
+    explicit CaptureSummary(ShownMessage* shown) : m_shown(shown) {}
+
+protected:
+    int Invoke(wxDialog* dialog) const override
+    {
+        *m_shown = ReadMessage(dialog);
+        return m_shown->ok ? wxID_OK : wxID_NONE;
+    }
+    wxString GetDefaultDescription() const override { return "the summary of Convert all"; }
+
+private:
+    ShownMessage* m_shown;
+};
+

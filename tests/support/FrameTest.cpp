@@ -1,11 +1,14 @@
 #include "tests/support/FrameTest.h"
 
+#include "app/Configuration.h"
 #include "mainwin/FileList.h"
 #include "mainwin/Ids.h"
 #include "mainwin/MediaFrame.h"
 #include "runner/MPlayer.h"
 
 #include <wx/weakref.h>
+
+#include <cstdlib>
 
 void FrameTest::SetUp()
 {
@@ -16,6 +19,11 @@ void FrameTest::SetUp()
 void FrameTest::CreateInstall()
 {
     m_install = std::make_unique<TestInstall>();
+    m_config = std::make_unique<TempFolder>("config");
+    const char* before = std::getenv("XDG_CONFIG_HOME");
+    m_configBefore = before ? before : "";
+    setenv("XDG_CONFIG_HOME", m_config->Dir().utf8_str(), 1);
+    Configuration::Reload();
 }
 
 void FrameTest::StartFrame()
@@ -39,6 +47,12 @@ void FrameTest::TearDown()
     WaitFor([] { return MPlayer::LiveCount() == 0 && LiveChildCount() == 0; }, 5000);
     EXPECT_EQ(0, LiveChildCount()) << "a tool is still running after the window has gone";
     m_install.reset();
+    if (m_config)
+    {
+        setenv("XDG_CONFIG_HOME", m_configBefore.c_str(), 1);
+        Configuration::Reload();
+        m_config.reset();
+    }
 }
 
 long FrameTest::AddClip(const wxString& path, bool waitReady)
@@ -97,17 +111,4 @@ void FrameTest::ConvertAndWait(int timeoutMs)
     Click(m_frame, ID_CONVERT);
     EXPECT_TRUE(WaitIdle(timeoutMs)) << "conversion did not end";
     Pump(50);
-}
-
-void ConfiguredFrameTest::SetUp()
-{
-    m_config = std::make_unique<TempFolder>("config");
-    setenv("XDG_CONFIG_HOME", m_config->Dir().utf8_str(), 1);
-    FrameTest::SetUp();
-}
-
-void ConfiguredFrameTest::TearDown()
-{
-    FrameTest::TearDown();
-    unsetenv("XDG_CONFIG_HOME");
 }

@@ -7,6 +7,7 @@
 #include "tests/support/Install.h"
 
 #include <memory>
+#include <string>
 
 class MediaFrame;
 
@@ -34,18 +35,12 @@ protected:
     bool WaitIdle(int timeoutMs);
 
     std::unique_ptr<TestInstall> m_install;
-    MediaFrame* m_frame = nullptr;
-};
-
-// A window whose remembered choices live in a configuration folder of the
-// test alone.
-class ConfiguredFrameTest : public FrameTest
-{
-protected:
-    void SetUp() override;
-    void TearDown() override;
-
+    // The configuration folder of this test alone (XDG_CONFIG_HOME): no
+    // test reads or writes the configuration of whoever runs the tests,
+    // nor what an earlier test chose.
     std::unique_ptr<TempFolder> m_config;
+    std::string m_configBefore;
+    MediaFrame* m_frame = nullptr;
 };
 
 // The installation is made, the window is not: the test changes the

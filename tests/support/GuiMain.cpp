@@ -6,7 +6,10 @@
 #include "tests/support/TestHooks.h"
 
 #include <gdk/gdk.h>
+#include <wx/filename.h>
 #include <wx/image.h>
+
+#include <cstdlib>
 
 
 namespace
@@ -59,6 +62,12 @@ int main(int argc, char** argv)
     if (testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
     gdk_set_allowed_backends("x11");
+    // Every window test has its own configuration folder (FrameTest); this
+    // one holds whatever runs outside them, never the user's.
+    char config[] = "/tmp/tarnwick-test-config-XXXXXX";
+    if (mkdtemp(config))
+        setenv("XDG_CONFIG_HOME", config, 1);
     wxEntry(argc, argv);
+    wxFileName::Rmdir(config, wxPATH_RMDIR_RECURSIVE);
     return g_result;
 }
