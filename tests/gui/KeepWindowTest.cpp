@@ -2,19 +2,18 @@
 // hand the probed streams to the conversion, the device formats keep one
 // track, "Keep original dates" is on unless turned off and is remembered,
 // and a failure's details show the added options.
+#include "app/Configuration.h"
 #include "mainwin/Ids.h"
 #include "mainwin/KeepDatesSetting.h"
 #include "mainwin/MediaFrame.h"
 #include "runner/MPlayer.h"
 #include "tests/support/FrameTest.h"
-
-#include "app/Configuration.h"
-#include <wx/weakref.h>
 #include "tests/support/KeepFixtures.h"
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
 #include <wx/menu.h>
+#include <wx/weakref.h>
 
 #include <ctime>
 
