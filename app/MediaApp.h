@@ -36,5 +36,5 @@ protected:
     int m_splashSeconds = 3;
 };
 
-// "An unexpected error has occurred and\nVORN may need to close\n\n" + what.
+// "An unexpected error has occurred and\nTarnwick may need to close\n\n" + what.
 wxString UnexpectedErrorText(const char* what);

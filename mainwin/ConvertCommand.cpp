@@ -14,6 +14,8 @@
 #include <wx/filefn.h>
 #include <wx/msgdlg.h>
 
+#include <algorithm>
+
 namespace
 {
 void Warn(const wxString& caption, const wxString& text)
@@ -39,9 +41,10 @@ void MediaFrame::OnConvert(wxCommandEvent& event)
 
     bool refused = false;
     wxString pending;
-    if (m_fileList->GetItemText(m_selectedRow, COL_STATUS) == "error")
+    FileRow* row = m_rows.At(m_selectedRow);
+    if (row && row->status == RowStatus::Error)
     {
-        wxMessageBox(_("VORN cannot convert this file due\nto file corruption or invalid data."),
+        wxMessageBox(_("Tarnwick cannot convert this file due\nto file corruption or invalid data."),
                      _("Conversion Error..."), wxOK | wxICON_ERROR);
         refused = true;
     }
@@ -59,15 +62,18 @@ void MediaFrame::OnConvert(wxCommandEvent& event)
         wxMessageBox(BlockedMessage("FFmpeg"), _("Error..."), wxOK | wxICON_ERROR);
         return;
     }
-    if (refused)
+    if (refused || !row)
         return;
 
     StopPreviewController();
 
-    m_selectedPath = m_fileList->GetItemText(m_selectedRow, COL_NAME);
+    m_selectedPath = row->path;
+    const ConversionJob job = SelectedJob();
+    // The row's percentage counts against what this conversion covers.
+    row->spanSec = job.spanSec > 0 ? job.spanSec : static_cast<float>(std::max(0.0, row->seconds));
     MPlayer* controller = new MPlayer(this, m_selectedPath);
-    controller->SetRowId(RowIdOf(m_selectedRow));
-    controller->SetJob(SelectedJob());
+    controller->SetRowId(row->id);
+    controller->SetJob(job);
     m_player = controller;
     m_conversion = controller;
     m_converting = true;
@@ -108,6 +114,8 @@ ConversionJob MediaFrame::SelectedJob() const
     job.toFileEnd = EndIsFileEnd();
     // An end of 0 means the length is unknown: convert the whole file.
     job.spanSec = m_endSec > 0 ? m_spanSec : 0;
+    if (const FileRow* row = m_rows.At(m_selectedRow))
+        job.subFolder = row->subFolder;
     return job;
 }
 
@@ -120,7 +128,7 @@ void MediaFrame::OnConvertAll(wxCommandEvent&)
         Warn(_("Converting..."), _("Conversion already in progress."));
         return;
     }
-    if (m_fileCount == 0 || m_fileList->GetItemCount() == 0)
+    if (m_fileCount == 0 || m_rows.Count() == 0)
     {
         Warn(_("Selection required"), _("You need to add files first."));
         return;
@@ -139,15 +147,15 @@ void MediaFrame::OnConvertAll(wxCommandEvent&)
     // The chosen format; the batch converts whole files whatever the trim.
     auto batch = std::make_unique<BatchConversion>(this, SelectedJob(), m_outputDir, SimultaneousConversions());
     bool any = false;
-    for (long row = 0; row < m_fileList->GetItemCount(); ++row)
+    for (size_t index = 0; index < m_rows.Count(); ++index)
     {
-        const wxString status = m_fileList->GetItemText(row, COL_STATUS);
-        if (status == "ready" || status == "failed" || status == "cancelled")
-            batch->Queue(RowIdOf(row), TimeTextToSeconds(m_fileList->GetItemText(row, COL_DURATION)));
-        else if (status.empty()) // still being probed
-            batch->Await(RowIdOf(row));
+        const FileRow& row = *m_rows.At(index);
+        if (row.status == RowStatus::Ready || row.status == RowStatus::Failed || row.status == RowStatus::Cancelled)
+            batch->Queue(row.id, static_cast<float>(std::max(0.0, row.seconds)));
+        else if (row.status == RowStatus::Probing && m_probes.Holds(row.id)) // its probe is still to end
+            batch->Await(row.id);
         else
-            continue; // "error", "finished", "converting"
+            continue; // error, finished, converting, or never probed
         any = true;
     }
     if (!any)

@@ -14,8 +14,7 @@
 void MediaFrame::OnAddFile(wxCommandEvent& event)
 {
     m_workText.clear();
-    if (m_selectedRow >= 0 && m_selectedRow < m_fileList->GetItemCount())
-        m_fileList->SetItemState(m_selectedRow, 0, wxLIST_STATE_SELECTED);
+    DeselectRow(m_selectedRow);
     m_selectedRow = -1;
     wxFileDialog chooser(nullptr, _("Select file to convert."), wxEmptyString, wxEmptyString, OpenWildcard(),
                          wxFD_OPEN | wxFD_MULTIPLE);
@@ -34,11 +33,7 @@ void MediaFrame::AddFiles(const wxArrayString& paths, int runMode)
 {
     m_workText.clear();
     const bool probeFound = wxFileExists(AppPaths::Installed(kFfprobeTool));
-    // Hundreds of rows go in without a redraw each.
-    const bool many = paths.size() > 1;
-    if (many)
-        m_fileList->Freeze();
-    bool added = false;
+    size_t added = 0;
     for (const wxString& path : paths)
     {
         m_workText.clear();
@@ -51,20 +46,15 @@ void MediaFrame::AddFiles(const wxArrayString& paths, int runMode)
 
         // The row comes first, so the probe's results always find it; its
         // status stays empty until the probe ends.
-        const long rowId = m_nextRowId++;
-        const long row = m_fileList->InsertItem(m_fileCount, wxEmptyString, name.IsOk() ? -1 : 0);
-        m_fileList->SetItemData(row, static_cast<wxUIntPtr>(rowId));
-        m_fileList->SetItem(row, COL_NAME, m_workText, -1);
+        const long rowId = m_rows.Append(m_workText, SizeText(name.GetFullPath()));
         if (probeFound)
             m_probes.Add(rowId, m_workText, runMode);
-
-        m_workText = SizeText(name.GetFullPath());
-        m_fileList->SetItem(row, COL_SIZE, m_workText, -1);
-        m_fileCount = m_fileList->GetItemCount();
-        added = true;
+        m_workText = m_rows.Find(rowId)->sizeText;
+        ++added;
     }
-    if (many)
-        m_fileList->Thaw();
+    // The list learns of all new rows at once.
+    m_fileList->RowsAppended(added);
+    m_fileCount = static_cast<int>(m_rows.Count());
     m_probes.StartWaiting();
 
     if (added && !probeFound)
@@ -78,29 +68,32 @@ void MediaFrame::AddFiles(const wxArrayString& paths, int runMode)
 
 void MediaFrame::OnDeleteFile(wxCommandEvent&)
 {
-    if (m_selectedRow >= 0 && m_selectedRow < m_fileList->GetItemCount())
+    if (m_rows.At(m_selectedRow))
     {
-        m_failures.erase(RowIdOf(m_selectedRow));
         m_probes.Drop(RowIdOf(m_selectedRow));
-        m_fileList->DeleteItem(m_selectedRow);
+        m_rows.RemoveAt(m_selectedRow);
+        m_fileList->RowRemoved(m_selectedRow);
     }
-    m_fileCount = m_fileList->GetItemCount();
+    m_fileCount = static_cast<int>(m_rows.Count());
 
     // Commands act on the selected row, so the row they would act on is the
     // one the user sees selected: the row that moved into the remembered
     // place is selected and loaded (deleting again removes it), and with no
     // row there, nothing is selected.
     if (m_selectedRow >= 0 && m_selectedRow < m_fileCount)
-        m_fileList->SetItemState(m_selectedRow, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        SelectRow(m_selectedRow);
     else if (m_selectedRow >= 0)
+    {
+        m_fileList->ShowSelected(-1);
         ShowNoSelection();
+    }
 }
 
 void MediaFrame::OnClearAll(wxCommandEvent&)
 {
-    if (m_fileList->DeleteAllItems())
-        m_fileCount = 0;
-    m_failures.clear();
+    m_rows.Clear();
+    m_fileList->RowsCleared();
+    m_fileCount = 0;
     m_probes.DropAll();
     m_selectedRow = -1;
     m_selectedPath = kNotChosen;

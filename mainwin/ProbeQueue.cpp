@@ -28,6 +28,16 @@ void ProbeQueue::Drop(long rowId)
                     m_waiting.end());
 }
 
+bool ProbeQueue::Holds(long rowId) const
+{
+    for (const MPlayer* probe : m_running)
+    {
+        if (probe->GetRowId() == rowId && !probe->IsShutDown())
+            return true;
+    }
+    return std::any_of(m_waiting.begin(), m_waiting.end(), [rowId](const Pending& w) { return w.rowId == rowId; });
+}
+
 void ProbeQueue::DropAll()
 {
     m_waiting.clear();

@@ -7,65 +7,97 @@
 #include "mainwin/MediaFrame.h"
 #include "runner/MPlayer.h"
 #include "runner/OutputRules.h"
+#include "runner/TimeText.h"
 
+
+// Everything a probe reports lands here: the one place that turns a probe's
+// findings into the row.
+void MediaFrame::ApplyProbe(long rowId, const wxString* type, const double* seconds)
+{
+    if (!m_rows.Find(rowId))
+        return; // the row of this run is gone
+    if (type)
+        m_rows.SetType(rowId, *type);
+    if (seconds)
+        m_rows.SetDuration(rowId, *seconds);
+    RowUpdated(rowId);
+}
 
 void MediaFrame::ShowFileType(long rowId, const wxString& type)
 {
-    const long row = RowOfId(rowId);
-    if (row < 0)
-        return; // the row of this run is gone
-    m_fileList->SetItem(row, COL_TYPE, type, -1);
-    m_fileList->ShowStatus(row, RowStatus::Ready);
+    ApplyProbe(rowId, &type, nullptr);
 }
 
 void MediaFrame::ShowDuration(long rowId, const wxString& timeText)
 {
-    const long row = RowOfId(rowId);
-    if (row >= 0)
-        m_fileList->SetItem(row, COL_DURATION, timeText, -1);
+    const double seconds = TimeTextToSeconds(timeText);
+    ApplyProbe(rowId, nullptr, &seconds);
+}
+
+void MediaFrame::ShowDurationSeconds(long rowId, double seconds)
+{
+    ApplyProbe(rowId, nullptr, &seconds);
 }
 
 void MediaFrame::ShowErrorMarker(long rowId, const ErrorMarker& marker)
 {
-    const long row = RowOfId(rowId);
-    if (row < 0)
+    if (!m_rows.SetError(rowId, wxGetTranslation(marker.message), marker.dashType, marker.dashDuration))
         return;
-    m_fileList->SetItem(row, COL_NAME, wxGetTranslation(marker.message), -1);
-    if (marker.dashType)
-        m_fileList->SetItem(row, COL_TYPE, kTypeDashes, -1);
-    if (marker.dashDuration)
-        m_fileList->SetItem(row, COL_DURATION, kDurationDashes, -1);
-    m_fileList->ShowStatus(row, RowStatus::Error);
-    m_fileList->SetItemState(row, 0, wxLIST_STATE_SELECTED);
+    RowUpdated(rowId);
+    DeselectRow(RowOfId(rowId));
+}
+
+void MediaFrame::ProbeEnded(long rowId, const wxString& lastError)
+{
+    const FileRow* row = m_rows.Find(rowId);
+    if (!row || row->status != RowStatus::Probing)
+        return;
+    // The probe gave no type: the file cannot be converted, and the row says
+    // why instead of waiting for a result that will never come.
+    wxString why = lastError;
+    why.StartsWith(row->path + ": ", &why); // FFprobe names the file first
+    wxString reason = _("Cannot convert (no media found in this file).");
+    if (!why.empty())
+        reason = wxString::Format(_("Cannot convert (%s)."), why);
+    m_rows.SetError(rowId, reason, true, true);
+    RowUpdated(rowId);
+    DeselectRow(RowOfId(rowId));
 }
 
 void MediaFrame::ShowRowState(long rowId, RowState state)
 {
-    const long row = RowOfId(rowId);
-    if (row < 0)
+    if (!m_rows.Find(rowId))
         return;
-    if (state == RowState::Converting)
+    static const struct
     {
-        m_failures.erase(rowId); // a new try: the old failure is history
-        m_fileList->ShowStatus(row, RowStatus::Converting);
-        return;
+        RowState state;
+        RowStatus status;
+    } kStatusOfState[] = {
+        {RowState::Converting, RowStatus::Converting},
+        {RowState::Finished, RowStatus::Finished},
+        {RowState::Failed, RowStatus::Failed},
+        {RowState::Cancelled, RowStatus::Cancelled},
+    };
+    for (const auto& entry : kStatusOfState)
+    {
+        if (entry.state == state)
+            m_rows.SetStatus(rowId, entry.status);
     }
+    RowUpdated(rowId);
+    if (state == RowState::Converting)
+        return;
     // A conversion that is over leaves its row unselected.
-    m_fileList->SetItemState(row, 0, wxLIST_STATE_SELECTED);
+    DeselectRow(RowOfId(rowId));
     if (m_batch && (state == RowState::Finished || state == RowState::Failed))
         m_batch->RowFinished(rowId, state == RowState::Finished);
-    switch (state)
-    {
-    case RowState::Finished: m_fileList->ShowStatus(row, RowStatus::Finished); break;
-    case RowState::Failed: m_fileList->ShowStatus(row, RowStatus::Failed); break;
-    default: m_fileList->ShowStatus(row, RowStatus::Cancelled); break;
-    }
 }
 
 void MediaFrame::ShowConversionTime(long rowId, float seconds)
 {
-    // A single conversion shows its progress in its own dialog; the batch
-    // sums its files' progress into its one dialog.
+    // Every conversion, single or one of a batch, shows its progress in its
+    // row; the batch also sums its files' progress into its one dialog.
+    if (m_rows.SetConversionTime(rowId, seconds))
+        RowUpdated(rowId);
     if (m_batch)
         m_batch->ShowConversionTime(rowId, seconds);
 }
@@ -79,11 +111,8 @@ void MediaFrame::ShowPreviewPosition(const wxString& timeText, int seconds)
 
 void MediaFrame::ReportFailure(const RunFailure& failure)
 {
-    if (RowOfId(failure.rowId) >= 0)
-    {
-        m_failures[failure.rowId] = failure;
+    if (m_rows.SetFailure(failure.rowId, failure))
         UpdateControls();
-    }
     // A batch's failures are told once, in its summary.
     if (m_batch && m_batch->HasRow(failure.rowId))
         m_batch->ReportFailure(failure);
@@ -93,11 +122,10 @@ void MediaFrame::ReportFailure(const RunFailure& failure)
 
 const RunFailure* MediaFrame::SelectedFailure() const
 {
-    const long rowId = RowIdOf(m_selectedRow);
-    const auto found = m_failures.find(rowId);
-    if (found == m_failures.end() || m_fileList->GetItemText(m_selectedRow, COL_STATUS) != "failed")
+    const FileRow* row = m_rows.At(m_selectedRow);
+    if (!row || !row->failed || row->status != RowStatus::Failed)
         return nullptr;
-    return &found->second;
+    return &row->failure;
 }
 
 void MediaFrame::OnErrorDetails(wxCommandEvent&)

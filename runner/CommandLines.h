@@ -16,6 +16,9 @@ struct ConversionJob
 {
     wxString source;     // full path of the file to convert
     wxString folder;     // output folder
+    // The output's folder below `folder` (for a file that came with a folder
+    // it was added with); empty: `folder` itself.
+    wxString subFolder;
     wxString extension;  // target extension, without the dot
     wxString extraArgs;
     wxString audioArgs;
@@ -27,6 +30,11 @@ struct ConversionJob
     // kept. The start still applies.
     bool toFileEnd = false;
 };
+
+// Where a conversion's output goes: `folder`, or the relative `subFolder`
+// inside it. A sub-folder that could lead out of `folder` (absolute, or with
+// a ".." part) is not used.
+wxString JobFolder(const wxString& folder, const wxString& subFolder);
 
 ArgVector ProbeCommand(const wxString& path);
 ArgVector PreviewCommand(unsigned long windowId, int startSec, const wxString& path);

@@ -5,6 +5,7 @@
 #include "runner/MProcess.h"
 #include "runner/OutputFile.h"
 
+#include <wx/filefn.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
@@ -106,8 +107,11 @@ bool MPlayer::Run(int mode, const wxString& folder)
     case RUN_CONVERT:
     {
         m_job.source = m_file.GetFullPath();
-        m_job.folder = folder;
-        m_outputPath = ClaimOutputPath(folder, m_job.source, m_job.extension);
+        m_job.folder = JobFolder(folder, m_job.subFolder);
+        // A sub-folder is made on first use.
+        if (m_job.folder != folder && !wxDirExists(m_job.folder))
+            wxFileName::Mkdir(m_job.folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        m_outputPath = ClaimOutputPath(m_job.folder, m_job.source, m_job.extension);
         m_temporaryPath = TemporaryPath(m_outputPath);
         m_process->StartRun(mode, m_rowId, m_outputPath, m_job.spanSec, name);
         m_process->SetTemporaryPath(m_temporaryPath, m_job.source, m_job.extension);

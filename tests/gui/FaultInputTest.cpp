@@ -12,7 +12,7 @@
 namespace
 {
 const char* const kCorruptText = "Cannot convert (file contains corrupted or invalid data).";
-const char* const kRefusal = "VORN cannot convert this file due\nto file corruption or invalid data.";
+const char* const kRefusal = "Tarnwick cannot convert this file due\nto file corruption or invalid data.";
 
 // The first half of a valid clip's bytes.
 std::string FirstHalf(const wxString& clip)
@@ -53,7 +53,7 @@ TEST_P(UnreadableSource, IsMarkedAndRefusedWithoutTouchingIt)
     WriteFile(path, bytes);
 
     const long row = Add(path, std::get<1>(GetParam()));
-    ASSERT_EQ(1, m_frame->m_fileList->GetItemCount());
+    ASSERT_EQ(1, RowCount());
     EXPECT_EQ(kCorruptText, Cell(row, 1));
     if (bytes.empty())
     {
@@ -130,7 +130,7 @@ TEST_F(FaultInput, DroppedFolderWithAMediaNameIsRefusedSilently)
     ASSERT_TRUE(wxMkdir(folder));
     EXPECT_FALSE(m_frame->m_dropTarget->OnDropFiles(0, 0, wxArrayString(1, &folder)));
     Pump(50);
-    EXPECT_EQ(0, m_frame->m_fileList->GetItemCount());
+    EXPECT_EQ(0, RowCount());
     EXPECT_EQ(0, m_frame->m_fileCount);
     EXPECT_EQ(nullptr, m_frame->m_player);
     EXPECT_TRUE(wxDirExists(folder));

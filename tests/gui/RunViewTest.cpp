@@ -20,6 +20,12 @@ class FakeView : public RunView
 public:
     void ShowFileType(long rowId, const wxString& type) override { Note(rowId, "type " + type); }
     void ShowDuration(long rowId, const wxString& timeText) override { Note(rowId, "duration " + timeText); }
+    void ShowDurationSeconds(long rowId, double seconds) override
+    {
+        Note(rowId, "seconds");
+        lastDuration = seconds;
+    }
+    void ProbeEnded(long rowId, const wxString& lastError) override { Note(rowId, "probe ended " + lastError); }
     void ShowErrorMarker(long rowId, const ErrorMarker& marker) override
     {
         Note(rowId, wxString("error ") + marker.message);
@@ -52,6 +58,7 @@ public:
     std::vector<wxString> notes;
     std::vector<RunFailure> failures;
     float lastTime = 0;
+    double lastDuration = -1;
     int ended = 0;
 
 private:
@@ -93,12 +100,18 @@ TEST_F(RunViewTest, AProbeReportsTypeAndDurationOfItsRow)
 {
     RunToTheEnd(new MPlayer(&m_view, TestClip("fake.avi", 3)), RUN_PROBE);
     EXPECT_TRUE(m_view.Saw("7 type avi"));
-    EXPECT_TRUE(m_view.Saw("7 duration 0h 0m 3s"));
+    EXPECT_TRUE(m_view.Saw("7 seconds"));
+    EXPECT_NEAR(3.0, m_view.lastDuration, 0.05);
+    EXPECT_TRUE(m_view.Saw("7 probe ended ")) << "a readable file leaves no error line";
     EXPECT_EQ(1, m_view.ended);
 
     RunToTheEnd(new MPlayer(&m_view, m_out.Path("gone.avi")), RUN_PROBE);
     EXPECT_TRUE(m_view.Saw("7 error Cannot convert (file doesn't exist)."));
     EXPECT_EQ(2, m_view.ended);
+    // The end comes after the findings, with the tool's last word.
+    ASSERT_FALSE(m_view.notes.empty());
+    EXPECT_TRUE(m_view.notes.back().StartsWith("7 probe ended ")) << m_view.notes.back();
+    EXPECT_NE(wxNOT_FOUND, m_view.notes.back().Find("No such file or directory")) << m_view.notes.back();
 }
 
 TEST_F(RunViewTest, AConversionWithoutADialogReportsItsProgressAndState)
@@ -131,5 +144,7 @@ TEST_F(RunViewTest, ARunOutlivingItsViewTouchesNothing)
     run->SetRowId(7);
     ASSERT_TRUE(run->Run(RUN_PROBE, wxString()));
     view.reset(); // the window goes while its probe runs
-    EXPECT_TRUE(WaitFor([] { return MPlayer::LiveCount() == 0; }, 10000));
+    // The run still ends by itself and leaves no tool behind, although it
+    // has nobody to report to.
+    EXPECT_TRUE(WaitFor([] { return MPlayer::LiveCount() == 0 && LiveChildCount() == 0; }, 10000));
 }

@@ -1,5 +1,7 @@
 #include "tests/gui/SettingsDriver.h"
 
+#include "tests/support/PrivateDisplay.h"
+
 #include "mainwin/Ids.h"
 #include "mainwin/MediaFrame.h"
 #include "tests/support/Gui.h"
@@ -9,6 +11,8 @@
 
 void Choose(wxComboBox* box, const wxString& entry)
 {
+    // The open list grabs the whole display: the test needs one of its own.
+    ASSERT_TRUE(OnOwnDisplay()) << "a test that opens a list belongs to a fixture named ...Grabbing";
     ASSERT_TRUE(box->IsEnabled()) << "a user cannot pick " << entry << " in a disabled box";
     const int index = box->FindString(entry, true);
     ASSERT_NE(wxNOT_FOUND, index) << entry;
@@ -29,6 +33,8 @@ void ShowOnScreen(wxDialog& dialog)
 
 void PickFromList(wxComboBox* box, const wxString& entry)
 {
+    // The open list grabs the whole display: the test needs one of its own.
+    ASSERT_TRUE(OnOwnDisplay()) << "a test that opens a list belongs to a fixture named ...Grabbing";
     ASSERT_TRUE(box->IsEnabled()) << "a user cannot pick " << entry << " in a disabled box";
     ASSERT_TRUE(box->IsShownOnScreen()) << "show the dialog first";
     const int index = box->FindString(entry, true);
