@@ -179,7 +179,9 @@ bool RowModel::SetConversionTime(long id, float seconds)
     FileRow* row = Find(id);
     if (!row || row->status != RowStatus::Converting || row->spanSec <= 0)
         return false;
-    const int percent = std::max(0, std::min(100, ProgressPercent(seconds, row->spanSec)));
+    // 100 is for the finished file: a running conversion says 99 at most,
+    // as its dialog's bar does.
+    const int percent = std::max(0, std::min(99, ProgressPercent(seconds, row->spanSec)));
     if (percent == row->percent)
         return false;
     row->percent = percent;

@@ -65,7 +65,7 @@ struct FileRow
     wxString errorText;  // why the file cannot be used; shown in place of the path
     bool typeDashes = false;     // an error left no type: "   ----   "
     bool durationDashes = false; // an error left no duration: "   ----"
-    int percent = -1;            // a converting row's progress, 0..100; -1 while unknown
+    int percent = -1;            // a converting row's progress, 0..99; -1 while unknown
     float spanSec = 0;           // what its running conversion covers, in seconds (0: unknown)
     bool failed = false;         // `failure` holds why its last conversion failed
     RunFailure failure;

@@ -150,7 +150,7 @@ TEST_F(FileListView, AConvertingRowShowsItsProgressMoving)
     ASSERT_GE(percents.size(), 2u) << "the row never showed its progress move";
     for (size_t i = 1; i < percents.size(); ++i)
         EXPECT_GT(percents[i], percents[i - 1]);
-    EXPECT_LE(percents.back(), 100);
+    EXPECT_LE(percents.back(), 99);
     EXPECT_EQ("finished", seen.back());
 }
 

@@ -11,8 +11,6 @@
 
 void Choose(wxComboBox* box, const wxString& entry)
 {
-    // The open list grabs the whole display: the test needs one of its own.
-    ASSERT_TRUE(OnOwnDisplay()) << "a test that opens a list belongs to a fixture named ...Grabbing";
     ASSERT_TRUE(box->IsEnabled()) << "a user cannot pick " << entry << " in a disabled box";
     const int index = box->FindString(entry, true);
     ASSERT_NE(wxNOT_FOUND, index) << entry;

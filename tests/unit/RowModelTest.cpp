@@ -134,7 +134,7 @@ TEST(RowModel, AConvertingRowShowsItsPercentage)
     EXPECT_EQ("converting 43%", CellText(row, COL_STATUS));
     EXPECT_FALSE(rows.SetConversionTime(id, 17.5f)) << "the same percentage is no change";
     EXPECT_TRUE(rows.SetConversionTime(id, 400));
-    EXPECT_EQ("converting 100%", CellText(row, COL_STATUS)) << "never beyond 100";
+    EXPECT_EQ("converting 99%", CellText(row, COL_STATUS)) << "100 only once it is finished";
 
     rows.SetStatus(id, RowStatus::Finished);
     EXPECT_EQ("finished", CellText(row, COL_STATUS));
