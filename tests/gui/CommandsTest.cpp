@@ -246,9 +246,7 @@ TEST_F(ConvertChecks, AnErrorRowIsRefusedAndAConversionIsNotStartedTwice)
     Select(bad);
     m_install->RemoveTool("conv/ffmpeg");
     wxTEST_DIALOG(Click(m_frame, ID_CONVERT),
-                  ExpectMessage("Conversion Error...",
-                                "Tarnwick cannot convert this file due\nto file corruption or invalid data.", wxID_OK,
-                                wxICON_ERROR),
+                  ExpectRefusedFile(),
                   ExpectMessage("Error...", kFfmpegMissing, wxID_OK, wxICON_ERROR));
 
     // Press Convert again while one runs.

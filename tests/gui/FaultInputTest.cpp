@@ -12,7 +12,6 @@
 namespace
 {
 const char* const kCorruptText = "Cannot convert (file contains corrupted or invalid data).";
-const char* const kRefusal = "Tarnwick cannot convert this file due\nto file corruption or invalid data.";
 
 // The first half of a valid clip's bytes.
 std::string FirstHalf(const wxString& clip)
@@ -71,7 +70,7 @@ TEST_P(UnreadableSource, IsMarkedAndRefusedWithoutTouchingIt)
 
     Prepare(row, 2006);
     wxTEST_DIALOG(Click(m_frame, ID_CONVERT),
-                  ExpectMessage("Conversion Error...", kRefusal, wxID_OK, wxICON_ERROR));
+                  ExpectRefusedFile());
     EXPECT_EQ("error", Cell(row, 5));
     EXPECT_FALSE(m_frame->m_converting);
     EXPECT_EQ(bytes, Contents(path));
