@@ -35,7 +35,7 @@ const int kEndGraceMilliseconds = 1500;
 
 wxString UnexpectedErrorText(const char* what)
 {
-    return _("An unexpected error has occurred and\nVORN may need to close\n\n") +
+    return _("An unexpected error has occurred and\nTarnwick may need to close\n\n") +
            wxString::FromUTF8(what ? what : "");
 }
 

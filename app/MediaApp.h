@@ -44,5 +44,5 @@ protected:
     std::unique_ptr<InstanceServer> m_instanceServer;
 };
 
-// "An unexpected error has occurred and\nVORN may need to close\n\n" + what.
+// "An unexpected error has occurred and\nTarnwick may need to close\n\n" + what.
 wxString UnexpectedErrorText(const char* what);

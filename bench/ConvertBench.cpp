@@ -49,7 +49,7 @@ int RunBenchmark(int rounds, const wxString& size)
     WaitFor([] { return MPlayer::LiveCount() == 0; }, 5000);
     frame->AddFile(clip, ID_ADD);
     WaitFor([] { return MPlayer::LiveCount() == 0; }, 10000);
-    frame->m_fileList->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    frame->SelectRow(0);
     Pump(50);
     Click(frame, 2006);
     frame->m_outputDir = out.Dir();
@@ -58,7 +58,7 @@ int RunBenchmark(int rounds, const wxString& size)
     for (int round = 0; round < rounds; ++round)
     {
         // The program's path.
-        frame->m_fileList->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        frame->SelectRow(0);
         Pump(20);
         const Usage before = Now();
         Click(frame, ID_CONVERT);
@@ -67,10 +67,10 @@ int RunBenchmark(int rounds, const wxString& size)
         const double programWall = after.wall - before.wall;
         const double programCpu = after.selfCpu - before.selfCpu;
         const double ffmpegCpu = after.childCpu - before.childCpu;
-        if (frame->m_fileList->GetItemText(0, 5) != "finished")
+        if (CellText(*frame->m_rows.At(0), COL_STATUS) != "finished")
         {
             std::printf("conversion did not finish: %s\n",
-                        static_cast<const char*>(frame->m_fileList->GetItemText(0, 5).utf8_str()));
+                        static_cast<const char*>(CellText(*frame->m_rows.At(0), COL_STATUS).utf8_str()));
             return 1;
         }
 

@@ -22,6 +22,7 @@ class QuietView : public RunView
 {
 public:
     void ShowProbe(long, const ProbeResult&) override {}
+    void ProbeEnded(long, const wxString&) override {}
     void ShowErrorMarker(long, const ErrorMarker&) override {}
     void ShowRowState(long, RowState state) override { last = state; }
     void ShowConversionTime(long, float) override {}

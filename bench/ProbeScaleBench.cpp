@@ -116,8 +116,8 @@ ProgramRun RunProgramPath(MediaFrame* frame, const wxArrayString& files, const w
     loop.Run();
     ticker.Stop();
     run.cpuSeconds = SelfCpu() - cpuBefore;
-    for (long row = 0; row < frame->m_fileList->GetItemCount(); ++row)
-        run.ready += frame->m_fileList->GetItemText(row, COL_STATUS) == "ready";
+    for (size_t row = 0; row < frame->m_rows.Count(); ++row)
+        run.ready += frame->m_rows.At(row)->status == RowStatus::Ready;
     return run;
 }
 
@@ -216,7 +216,8 @@ int RunBenchmark(int count, int rounds, bool asFolder)
                     round + 1, program.seconds, program.cpuSeconds, program.ready, count, program.longestGapMs,
                     program.mostDescriptors, pool, poolFailures, ratios.back());
         ok = ok && program.ready == count && poolFailures == 0;
-        frame->m_fileList->DeleteAllItems();
+        frame->m_rows.Clear();
+        frame->m_fileList->RowsCleared();
         frame->m_fileCount = 0;
         Pump(100);
     }

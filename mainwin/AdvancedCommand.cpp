@@ -22,7 +22,7 @@ void MediaFrame::OnAdvancedSettings(wxCommandEvent&)
     }
 
     // The dialog reads the file it is for from the job, not from the list.
-    m_selectedPath = m_fileList->GetItemText(m_selectedRow, 1);
+    m_selectedPath = m_rows.At(m_selectedRow) ? m_rows.At(m_selectedRow)->path : wxString();
     // Destroyed right here, not later at idle time: its destruction writes
     // m_extraArgs, which the rewriting below works on.
     std::unique_ptr<CustomSettings> dialog = std::make_unique<CustomSettings>(this);

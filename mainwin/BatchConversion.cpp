@@ -83,19 +83,21 @@ void BatchConversion::Start()
 
 void BatchConversion::StartMore()
 {
-    while (!m_cancelled && m_running.size() < m_limit && !m_queue.empty())
+    while (!m_cancelled && !m_toolFailed && m_running.size() < m_limit && !m_queue.empty())
     {
         const long rowId = m_queue.front();
         m_queue.pop_front();
-        const long row = m_frame->RowOfId(rowId);
-        if (row < 0)
+        FileRow* row = m_frame->m_rows.Find(rowId);
+        if (!row)
         {
             // Its row went: nothing to convert.
             m_totalSeconds -= m_lengths[rowId];
             --m_total;
             continue;
         }
-        const wxString path = m_frame->m_fileList->GetItemText(row, COL_NAME);
+        const wxString path = row->path;
+        // The row's percentage counts against the whole file.
+        row->spanSec = m_lengths[rowId];
         wxString why;
         const wxString folder = m_frame->PrepareOutputFolder(rowId, path, m_folder, m_nextToSource, &why);
         if (folder.empty())
@@ -105,15 +107,29 @@ void BatchConversion::StartMore()
             continue;
         }
         ConversionJob job = m_format;
-        job.streams = m_frame->StreamsOf(rowId);
+        job.streams = row->streams;
         MPlayer* controller = NewConversionController(m_frame, path, job);
         controller->SetRowId(rowId);
         controller->SetOwnProgressDialog(false);
         m_running[controller] = Running{rowId, wxFileName(path).GetFullName(), 0};
-        // Nothing started (the tool's message has been shown): the
-        // controller's end counts the row as done.
         if (!controller->Run(ID_CONVERT, folder))
+        {
+            // Refused for this file alone (no free name, a size it cannot
+            // fit): its row says so and the others go on.
+            const FileRow* refused = m_frame->m_rows.Find(rowId);
+            if (refused && refused->status == RowStatus::Failed)
+            {
+                controller->ShutDown();
+                continue;
+            }
+            // FFmpeg is missing or blocked and the user has been told once.
+            // Every other file would fail the same way, so none is started;
+            // the rows stay as they were.
+            m_toolFailed = true;
+            m_queue.clear();
+            m_awaited.clear();
             controller->ShutDown();
+        }
     }
 }
 
@@ -137,10 +153,10 @@ void BatchConversion::ProbeEnded(long rowId)
 {
     if (!m_awaited.erase(rowId))
         return;
-    const long row = m_frame->RowOfId(rowId);
-    if (!m_cancelled && row >= 0 && m_frame->m_fileList->GetItemText(row, COL_STATUS) == "ready")
+    const FileRow* row = m_frame->m_rows.Find(rowId);
+    if (!m_cancelled && !m_toolFailed && row && row->status == RowStatus::Ready)
     {
-        Queue(rowId, TimeTextToSeconds(m_frame->m_fileList->GetItemText(row, COL_DURATION)));
+        Queue(rowId, static_cast<float>(std::max(0.0, row->seconds)));
         StartMore();
     }
     CheckDone();
@@ -274,6 +290,14 @@ void BatchConversion::ShowSummary()
     const int failed = static_cast<int>(m_failedRows.size());
     if (m_cancelled && failed == 0)
         return; // the user stopped it and sees each row's state
+    if (m_toolFailed)
+    {
+        wxMessageBox(wxString::Format(_("Convert all stopped: FFmpeg could not be started.\nConverted: %d of %d "
+                                        "files."),
+                                      m_converted, m_total),
+                     _("Convert all"), wxOK | wxICON_ERROR, m_frame);
+        return;
+    }
     wxString text = wxString::Format(_("Converted: %d of %d files.\nFailed: %d."), m_converted, m_total, failed);
     if (failed == 0)
     {

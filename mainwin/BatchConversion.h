@@ -103,6 +103,7 @@ private:
     std::vector<std::pair<long, wxString>> m_failedRows; // row and file name
     std::map<long, RunFailure> m_failures;
     bool m_cancelled = false;
+    bool m_toolFailed = false; // FFmpeg could not be started: no more starts
     bool m_endPosted = false;
     bool m_updating = false;
 

@@ -57,7 +57,7 @@ void MediaFrame::UpdateControls()
         flags |= PREVIEWING;
     if (m_batch)
         flags |= BATCH;
-    if (m_selectedRow >= 0 && m_selectedRow < m_fileList->GetItemCount())
+    if (m_rows.At(m_selectedRow))
         flags |= ROW_SELECTED;
     if (SelectedFailure())
         flags |= ROW_FAILED;

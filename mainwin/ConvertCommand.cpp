@@ -19,6 +19,8 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 
+#include <algorithm>
+
 namespace
 {
 void Warn(const wxString& caption, const wxString& text)
@@ -44,9 +46,10 @@ void MediaFrame::OnConvert(wxCommandEvent& event)
 
     bool refused = false;
     wxString pending;
-    if (m_fileList->GetItemText(m_selectedRow, COL_STATUS) == "error")
+    FileRow* row = m_rows.At(m_selectedRow);
+    if (row && row->status == RowStatus::Error)
     {
-        wxMessageBox(_("VORN cannot convert this file due\nto file corruption or invalid data."),
+        wxMessageBox(_("Tarnwick cannot convert this file due\nto file corruption or invalid data."),
                      _("Conversion Error..."), wxOK | wxICON_ERROR);
         refused = true;
     }
@@ -64,10 +67,10 @@ void MediaFrame::OnConvert(wxCommandEvent& event)
         wxMessageBox(BlockedMessage("FFmpeg"), _("Error..."), wxOK | wxICON_ERROR);
         return;
     }
-    if (refused)
+    if (refused || !row)
         return;
 
-    const wxString path = m_fileList->GetItemText(m_selectedRow, COL_NAME);
+    const wxString path = row->path;
     const wxString refusal = FitSizeRefusal(SelectedJob(), path);
     if (!refusal.empty())
     {
@@ -79,15 +82,18 @@ void MediaFrame::OnConvert(wxCommandEvent& event)
 
     m_selectedPath = path;
     wxString why;
-    const wxString folder = PrepareOutputFolder(RowIdOf(m_selectedRow), m_selectedPath, m_outputDir, m_saveNextToSource, &why);
+    const wxString folder = PrepareOutputFolder(row->id, m_selectedPath, m_outputDir, m_saveNextToSource, &why);
     if (folder.empty())
     {
         wxMessageBox(wxString::Format(_("Cannot make the folder for the converted file:\n%s"), why), _("Error..."),
                      wxOK | wxICON_ERROR);
         return;
     }
-    MPlayer* controller = NewConversionController(this, m_selectedPath, SelectedJob());
-    controller->SetRowId(RowIdOf(m_selectedRow));
+    const ConversionJob job = SelectedJob();
+    // The row's percentage counts against what this conversion covers.
+    row->spanSec = job.spanSec > 0 ? job.spanSec : static_cast<float>(std::max(0.0, row->seconds));
+    MPlayer* controller = NewConversionController(this, m_selectedPath, job);
+    controller->SetRowId(row->id);
     m_player = controller;
     m_conversion = controller;
     m_converting = true;
@@ -132,8 +138,8 @@ ConversionJob MediaFrame::SelectedJob() const
     job.spanSec = m_endSec > 0 ? m_spanSec : 0;
     job.deviceFormat = m_deviceFormat;
     job.keepDates = m_optionsMenu ? m_optionsMenu->IsChecked(ID_KEEP_DATES) : KeepOriginalDates();
-    if (m_selectedRow >= 0)
-        job.streams = StreamsOf(RowIdOf(m_selectedRow));
+    if (const FileRow* row = m_rows.At(m_selectedRow))
+        job.streams = row->streams;
     return job;
 }
 
@@ -146,7 +152,7 @@ void MediaFrame::OnConvertAll(wxCommandEvent&)
         Warn(_("Converting..."), _("Conversion already in progress."));
         return;
     }
-    if (m_fileCount == 0 || m_fileList->GetItemCount() == 0)
+    if (m_fileCount == 0 || m_rows.Count() == 0)
     {
         Warn(_("Selection required"), _("You need to add files first."));
         return;
@@ -167,15 +173,15 @@ void MediaFrame::OnConvertAll(wxCommandEvent&)
     // Where the outputs go is fixed for the whole batch.
     batch->SetNextToSource(m_saveNextToSource);
     bool any = false;
-    for (long row = 0; row < m_fileList->GetItemCount(); ++row)
+    for (size_t index = 0; index < m_rows.Count(); ++index)
     {
-        const wxString status = m_fileList->GetItemText(row, COL_STATUS);
-        if (status == "ready" || status == "failed" || status == "cancelled")
-            batch->Queue(RowIdOf(row), TimeTextToSeconds(m_fileList->GetItemText(row, COL_DURATION)));
-        else if (status.empty()) // still being probed
-            batch->Await(RowIdOf(row));
+        const FileRow& row = *m_rows.At(index);
+        if (row.status == RowStatus::Ready || row.status == RowStatus::Failed || row.status == RowStatus::Cancelled)
+            batch->Queue(row.id, static_cast<float>(std::max(0.0, row.seconds)));
+        else if (row.status == RowStatus::Probing && m_probes.Holds(row.id)) // its probe is still to end
+            batch->Await(row.id);
         else
-            continue; // "error", "finished", "converting"
+            continue; // error, finished, converting, or never probed
         any = true;
     }
     // A size that some file cannot meet stops the batch before it starts;
@@ -242,10 +248,16 @@ void MediaFrame::OnKeepDates(wxCommandEvent&)
     SetKeepOriginalDates(m_optionsMenu->IsChecked(ID_KEEP_DATES));
 }
 
+wxString MediaFrame::OutputSubFolder(long rowId) const
+{
+    const FileRow* row = m_rows.Find(rowId);
+    return row ? row->subFolder : wxString();
+}
+
 std::vector<ProbeStream> MediaFrame::StreamsOf(long rowId) const
 {
-    const auto found = m_streams.find(rowId);
-    return found == m_streams.end() ? std::vector<ProbeStream>() : found->second;
+    const FileRow* row = m_rows.Find(rowId);
+    return row ? row->streams : std::vector<ProbeStream>();
 }
 
 void MediaFrame::CancelConversion()

@@ -43,8 +43,7 @@ wxString NotAddedText(const wxArrayString& names)
 void MediaFrame::OnAddFile(wxCommandEvent& event)
 {
     m_workText.clear();
-    if (m_selectedRow >= 0 && m_selectedRow < m_fileList->GetItemCount())
-        m_fileList->SetItemState(m_selectedRow, 0, wxLIST_STATE_SELECTED);
+    DeselectRow(m_selectedRow);
     m_selectedRow = -1;
     wxFileDialog chooser(nullptr, _("Select file to convert."), wxEmptyString, wxEmptyString, OpenWildcard(),
                          wxFD_OPEN | wxFD_MULTIPLE);
@@ -70,11 +69,7 @@ void MediaFrame::AddFiles(const wxArrayString& paths, int runMode, const wxArray
 {
     m_workText.clear();
     const bool probeFound = wxFileExists(AppPaths::Installed(kFfprobeTool));
-    // Hundreds of rows go in without a redraw each.
-    const bool many = paths.size() > 1;
-    if (many)
-        m_fileList->Freeze();
-    bool added = false;
+    size_t added = 0;
     for (size_t i = 0; i < paths.size(); ++i)
     {
         const wxString& path = paths[i];
@@ -88,22 +83,17 @@ void MediaFrame::AddFiles(const wxArrayString& paths, int runMode, const wxArray
 
         // The row comes first, so the probe's results always find it; its
         // status stays empty until the probe ends.
-        const long rowId = m_nextRowId++;
-        const long row = m_fileList->InsertItem(m_fileCount, wxEmptyString, name.IsOk() ? -1 : 0);
-        m_fileList->SetItemData(row, static_cast<wxUIntPtr>(rowId));
+        const long rowId = m_rows.Append(m_workText, SizeText(name.GetFullPath()));
         if (subFolders && i < subFolders->size())
-            m_subFolders.Set(rowId, (*subFolders)[i]);
-        m_fileList->SetItem(row, COL_NAME, m_workText, -1);
+            m_rows.Find(rowId)->subFolder = (*subFolders)[i];
         if (probeFound)
             m_probes.Add(rowId, m_workText, runMode);
-
-        m_workText = SizeText(name.GetFullPath());
-        m_fileList->SetItem(row, COL_SIZE, m_workText, -1);
-        m_fileCount = m_fileList->GetItemCount();
-        added = true;
+        m_workText = m_rows.Find(rowId)->sizeText;
+        ++added;
     }
-    if (many)
-        m_fileList->Thaw();
+    // The list learns of all new rows at once.
+    m_fileList->RowsAppended(added);
+    m_fileCount = static_cast<int>(m_rows.Count());
     m_probes.StartWaiting();
 
     if (added && !probeFound && tellMissingProbe)
@@ -117,33 +107,32 @@ void MediaFrame::AddFiles(const wxArrayString& paths, int runMode, const wxArray
 
 void MediaFrame::OnDeleteFile(wxCommandEvent&)
 {
-    if (m_selectedRow >= 0 && m_selectedRow < m_fileList->GetItemCount())
+    if (m_rows.At(m_selectedRow))
     {
-        m_failures.erase(RowIdOf(m_selectedRow));
-        m_streams.erase(RowIdOf(m_selectedRow));
-        m_subFolders.Forget(RowIdOf(m_selectedRow));
         m_probes.Drop(RowIdOf(m_selectedRow));
-        m_fileList->DeleteItem(m_selectedRow);
+        m_rows.RemoveAt(m_selectedRow);
+        m_fileList->RowRemoved(m_selectedRow);
     }
-    m_fileCount = m_fileList->GetItemCount();
+    m_fileCount = static_cast<int>(m_rows.Count());
 
     // Commands act on the selected row, so the row they would act on is the
     // one the user sees selected: the row that moved into the remembered
     // place is selected and loaded (deleting again removes it), and with no
     // row there, nothing is selected.
     if (m_selectedRow >= 0 && m_selectedRow < m_fileCount)
-        m_fileList->SetItemState(m_selectedRow, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        SelectRow(m_selectedRow);
     else if (m_selectedRow >= 0)
+    {
+        m_fileList->ShowSelected(-1);
         ShowNoSelection();
+    }
 }
 
 void MediaFrame::OnClearAll(wxCommandEvent&)
 {
-    if (m_fileList->DeleteAllItems())
-        m_fileCount = 0;
-    m_failures.clear();
-    m_streams.clear();
-    m_subFolders.Clear();
+    m_rows.Clear();
+    m_fileList->RowsCleared();
+    m_fileCount = 0;
     m_folderAdder->Stop();
     m_probes.DropAll();
     m_selectedRow = -1;

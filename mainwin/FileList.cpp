@@ -1,12 +1,17 @@
 #include "mainwin/FileList.h"
 
+#include "app/Icon.h"
+
 #include "mainwin/Ids.h"
 #include "mainwin/MediaFrame.h"
 #include "settings/QualityRewrite.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/image.h>
 #include <wx/intl.h>
+
+#include <cstring>
 
 // The one list behind both the drop rule and the open dialog's wildcard.
 // Matching does not depend on the order; the order is the wildcard's, which
@@ -29,35 +34,80 @@ wxString OpenWildcard()
 
 // ------------------------------------------------------------ ListCtrl
 
-ListCtrl::ListCtrl(wxWindow* parent, const wxSize& size, long style)
-    : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, size, style)
+// Reads the cells straight from the row model: a virtual list keeps
+// thousands of rows cheap, as nothing is copied into the control.
+class ListCtrl::Model : public wxDataViewVirtualListModel
 {
-}
+public:
+    Model(const ListCtrl& list, const RowModel& rows) : m_list(list), m_rows(rows) {}
+
+    unsigned int GetColumnCount() const override { return COL_COUNT; }
+    wxString GetColumnType(unsigned int column) const override
+    {
+        return column == COL_PICTURE ? "wxBitmap" : "string";
+    }
+
+    void GetValueByRow(wxVariant& value, unsigned int index, unsigned int column) const override
+    {
+        const FileRow* row = m_rows.At(index);
+        if (column == COL_PICTURE)
+            value << m_list.Picture(row ? row->picture : PICTURE_NONE);
+        else
+            value = row ? CellText(*row, column) : wxString();
+    }
+
+    bool SetValueByRow(const wxVariant&, unsigned int, unsigned int) override { return false; }
+
+    bool GetAttrByRow(unsigned int index, unsigned int column, wxDataViewItemAttr& attr) const override
+    {
+        const FileRow* row = m_rows.At(index);
+        if (!row || column == COL_PICTURE || row->tint == RowTint::Default)
+            return false;
+        attr.SetColour(row->tint == RowTint::Red ? RedText() : GreyText());
+        return true;
+    }
+
+private:
+    const ListCtrl& m_list;
+    const RowModel& m_rows;
+};
 
 namespace
 {
-const StatusLook kStatusLooks[] = {
-    {RowStatus::Ready, "ready", -1, true, false},
-    {RowStatus::Error, "error", 0, true, true},
-    {RowStatus::Converting, "converting", -1, false, false},
-    {RowStatus::Finished, "finished", 1, true, false},
-    {RowStatus::Failed, "failed", 0, true, true},
-    {RowStatus::Cancelled, "cancelled", 0, true, true},
+// Counts the program's own changes, so that the selection events they cause
+// are told apart from the user's.
+class Changing
+{
+public:
+    explicit Changing(int& depth) : m_depth(depth) { ++m_depth; }
+    ~Changing() { --m_depth; }
+
+private:
+    int& m_depth;
 };
 }
 
-void ListCtrl::ShowStatus(long row, RowStatus status)
+ListCtrl::ListCtrl(wxWindow* parent, const wxSize& size, const RowModel& rows)
+    : wxDataViewCtrl(parent, wxID_ANY, wxDefaultPosition, size,
+                     wxDV_SINGLE | wxDV_HORIZ_RULES | wxDV_VERT_RULES | wxBORDER_SUNKEN),
+      m_model(new Model(*this, rows))
 {
-    for (const StatusLook& look : kStatusLooks)
-    {
-        if (look.status != status)
-            continue;
-        if (look.recolour)
-            SetItemTextColour(row, look.red ? RedText() : GreyText());
-        if (look.picture >= 0)
-            SetItem(row, COL_PICTURE, wxEmptyString, look.picture);
-        SetItem(row, COL_STATUS, look.word, -1);
-    }
+    m_pictures[PICTURE_ERROR] = LoadPicture("images/error.png", wxSize(16, 16));
+    m_pictures[PICTURE_OK] = LoadPicture("images/ok.png", wxSize(16, 16));
+    // An empty cell still holds a picture of the same size, so every row
+    // has the same height.
+    wxImage clear(16, 16);
+    clear.InitAlpha();
+    memset(clear.GetAlpha(), 0, 16 * 16);
+    m_noPicture = wxBitmap(clear);
+    AssociateModel(m_model.get());
+}
+
+const wxBitmap& ListCtrl::Picture(int picture) const
+{
+    if (picture == PICTURE_ERROR || picture == PICTURE_OK)
+        return m_pictures[picture];
+    return m_noPicture;
 }
 
 void ListCtrl::InsertColumns()
@@ -65,19 +115,86 @@ void ListCtrl::InsertColumns()
     struct Column
     {
         const char* heading;
-        int format;
+        int align;
         int width;
     };
     static const Column columns[] = {
-        {"", wxLIST_FORMAT_CENTRE, 21},          {"File Name", wxLIST_FORMAT_LEFT, 342},
-        {"Size", wxLIST_FORMAT_LEFT, 85},        {"File Type", wxLIST_FORMAT_LEFT, 93},
-        {"Duration", wxLIST_FORMAT_LEFT, 90},    {"Status", wxLIST_FORMAT_LEFT, 85},
+        {"", wxALIGN_CENTER, 21},       {"File Name", wxALIGN_LEFT, 342}, {"Size", wxALIGN_LEFT, 85},
+        {"File Type", wxALIGN_LEFT, 93}, {"Duration", wxALIGN_LEFT, 90},   {"Status", wxALIGN_LEFT, 85},
     };
-    for (size_t i = 0; i < sizeof(columns) / sizeof(columns[0]); ++i)
+    static_assert(sizeof(columns) / sizeof(columns[0]) == COL_COUNT, "one heading per column");
+    for (unsigned i = 0; i < COL_COUNT; ++i)
     {
         const wxString heading = i == COL_STATUS ? wxString(columns[i].heading) : wxGetTranslation(columns[i].heading);
-        InsertColumn(i, heading, columns[i].format, columns[i].width);
+        wxDataViewRenderer* renderer;
+        if (i == COL_PICTURE)
+            renderer = new wxDataViewBitmapRenderer("wxBitmap", wxDATAVIEW_CELL_INERT, wxALIGN_CENTER);
+        else
+            renderer = new wxDataViewTextRenderer("string", wxDATAVIEW_CELL_INERT, columns[i].align);
+        AppendColumn(new wxDataViewColumn(heading, renderer, i, columns[i].width,
+                                          static_cast<wxAlignment>(columns[i].align), wxDATAVIEW_COL_RESIZABLE));
     }
+}
+
+wxString ListCtrl::ShownText(long index, int column) const
+{
+    if (index < 0 || static_cast<unsigned>(index) >= m_model->GetCount())
+        return wxString();
+    wxVariant value;
+    m_model->GetValueByRow(value, static_cast<unsigned>(index), static_cast<unsigned>(column));
+    return value.GetType() == "string" ? value.GetString() : wxString();
+}
+
+wxColour ListCtrl::ShownColour(long index) const
+{
+    wxDataViewItemAttr attr;
+    if (index < 0 || static_cast<unsigned>(index) >= m_model->GetCount() ||
+        !m_model->GetAttrByRow(static_cast<unsigned>(index), COL_NAME, attr))
+        return wxNullColour;
+    return attr.GetColour();
+}
+
+void ListCtrl::RowsAppended(size_t count)
+{
+    const Changing changing(m_changing);
+    for (size_t i = 0; i < count; ++i)
+        m_model->RowAppended();
+}
+
+void ListCtrl::RowRemoved(long index)
+{
+    const Changing changing(m_changing);
+    m_model->RowDeleted(static_cast<unsigned>(index));
+}
+
+void ListCtrl::RowsCleared()
+{
+    const Changing changing(m_changing);
+    m_model->Reset(0);
+}
+
+void ListCtrl::RowChanged(long index)
+{
+    m_model->RowChanged(static_cast<unsigned>(index));
+}
+
+long ListCtrl::SelectedRow() const
+{
+    const wxDataViewItem item = GetSelection();
+    return item.IsOk() ? static_cast<long>(m_model->GetRow(item)) : -1;
+}
+
+void ListCtrl::ShowSelected(long index)
+{
+    const Changing changing(m_changing);
+    if (index < 0 || static_cast<unsigned>(index) >= m_model->GetCount())
+    {
+        UnselectAll();
+        return;
+    }
+    const wxDataViewItem item = m_model->GetItem(static_cast<unsigned>(index));
+    Select(item);
+    EnsureVisible(item);
 }
 
 // ------------------------------------------------------------ DropFile

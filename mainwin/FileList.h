@@ -1,56 +1,55 @@
-// The file list: its columns and the look of each status word (one table);
-// its drop target; and the small pure rules around adding files: accepted
-// extensions, the size text, the folder display.
+// The file list on screen: its columns and pictures; its drop target; and
+// the small pure rules around adding files: accepted extensions, the size
+// text, the folder display.
 #pragma once
 
+#include "mainwin/RowModel.h"
+
+#include <wx/dataview.h>
 #include <wx/dnd.h>
-#include <wx/listctrl.h>
 
 class MediaFrame;
-
-// The list's columns.
-enum FileColumn
-{
-    COL_PICTURE = 0, // the picture: images/error.png (0) or images/ok.png (1)
-    COL_NAME,        // the full path, or the error text that replaced it
-    COL_SIZE,
-    COL_TYPE,
-    COL_DURATION,
-    COL_STATUS
-};
-
-// What a row's status says, in the status column, the picture column and
-// the row's colour.
-enum class RowStatus
-{
-    Ready,
-    Error,
-    Converting,
-    Finished,
-    Failed,
-    Cancelled
-};
-
-struct StatusLook
-{
-    RowStatus status;
-    const char* word;
-    int picture;    // index in the list's pictures; -1: the picture stays
-    bool recolour;  // false: the row keeps its colour
-    bool red;       // red (220, 0, 0), else dark grey (50, 50, 50)
-};
 
 inline wxColour GreyText() { return wxColour(50, 50, 50); }
 inline wxColour RedText() { return wxColour(220, 0, 0); }
 
-class ListCtrl : public wxListCtrl
+// The list on screen: a native data view (on GTK a tree view, which the
+// accessibility bus shows cell by cell) that reads every cell from the row
+// model. The window tells it what changed; it owns no row data itself.
+class ListCtrl : public wxDataViewCtrl
 {
 public:
-    ListCtrl(wxWindow* parent, const wxSize& size, long style);
+    ListCtrl(wxWindow* parent, const wxSize& size, const RowModel& rows);
 
     void InsertColumns();
-    // Writes a status: its word, and the picture and colour that go with it.
-    void ShowStatus(long row, RowStatus status);
+
+    // What changed in the row model.
+    void RowsAppended(size_t count);
+    void RowRemoved(long index);
+    void RowsCleared();
+    void RowChanged(long index);
+
+    // The selected row's index, or -1.
+    long SelectedRow() const;
+    // Selects this row (-1: none) and shows it. No selection event follows.
+    void ShowSelected(long index);
+    // True while the program itself changes rows or the selection: the
+    // toolkit's selection events are then not the user's.
+    bool IsChanging() const { return m_changing > 0; }
+
+    // A cell's text and a row's text colour as the control is given them.
+    wxString ShownText(long index, int column) const;
+    wxColour ShownColour(long index) const;
+
+    // The picture a cell shows: PICTURE_ERROR, PICTURE_OK or none.
+    const wxBitmap& Picture(int picture) const;
+
+private:
+    class Model;
+    wxObjectDataPtr<Model> m_model;
+    int m_changing = 0;
+    wxBitmap m_pictures[2];
+    wxBitmap m_noPicture;
 };
 
 class DropFile : public wxFileDropTarget

@@ -6,6 +6,7 @@
 #include "mainwin/Ids.h"
 #include "mainwin/MediaFrame.h"
 #include "mainwin/Presets.h"
+#include "runner/CommandLines.h"
 
 #include <wx/filefn.h>
 #include <wx/menu.h>
@@ -42,7 +43,10 @@ void MediaFrame::BringToFront()
 wxString MediaFrame::PrepareOutputFolder(long rowId, const wxString& source, const wxString& outputDir,
                                          bool nextToSource, wxString* why) const
 {
-    const wxString sub = nextToSource ? wxString() : OutputSubFolder(rowId);
+    wxString sub = nextToSource ? wxString() : OutputSubFolder(rowId);
+    // A sub-folder that could lead out of the output folder is not used.
+    if (JobFolder(outputDir, sub) == outputDir)
+        sub.clear();
     const wxString folder = OutputFolderFor(outputDir, sub, source, nextToSource);
     // Made before the output's name is chosen in it.
     if (!sub.empty() && !MakeSubFolders(outputDir, sub, why))

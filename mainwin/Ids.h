@@ -26,8 +26,7 @@ enum
     ID_CONVERT = RUN_CONVERT,
     ID_SAVE_TO = 2002,
     ID_DELETE = 2003,
-    ID_FORMAT_FIRST = 2004, // 2004 (avi) to 2016 (oga)
-    ID_FORMAT_LAST = 2016,
+    // 2004 to 2016: the format buttons (see Presets.cpp)
     ID_STOP_PLAYBACK = 2018,
     ID_PLAY = RUN_PREVIEW,
     ID_SET_START = 2020,

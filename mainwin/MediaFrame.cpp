@@ -41,14 +41,12 @@ wxBEGIN_EVENT_TABLE(MediaFrame, wxFrame)
     EVT_BUTTON(ID_ADVANCED, MediaFrame::OnAdvancedSettings)
     EVT_BUTTON(ID_SAVE_TO, MediaFrame::OnSaveTo)
     EVT_BUTTON(ID_DELETE, MediaFrame::OnDeleteFile)
-    EVT_COMMAND_RANGE(ID_FORMAT_FIRST, ID_FORMAT_LAST, wxEVT_BUTTON, MediaFrame::OnFormatButton)
     EVT_BUTTON(ID_SET_START, MediaFrame::OnSetStartPos)
     EVT_BUTTON(ID_SET_END, MediaFrame::OnSetEndPos)
     EVT_BUTTON(ID_RESET_POSITIONS, MediaFrame::OnResetPositions)
     EVT_BUTTON(ID_PLAY, MediaFrame::OnPlay)
     EVT_BUTTON(ID_STOP_PLAYBACK, MediaFrame::OnStopPlayback)
-    EVT_LIST_ITEM_SELECTED(wxID_ANY, MediaFrame::OnListItemSelected)
-    EVT_LIST_ITEM_DESELECTED(wxID_ANY, MediaFrame::OnListItemDeselected)
+    EVT_DATAVIEW_SELECTION_CHANGED(wxID_ANY, MediaFrame::OnSelectionChanged)
     EVT_SCROLL_THUMBTRACK(MediaFrame::OnSliderScroll)
 wxEND_EVENT_TABLE()
 
@@ -139,18 +137,11 @@ void MediaFrame::OnAbout(wxCommandEvent&)
     m_aboutDialog->ShowModal();
 }
 
-long MediaFrame::RowIdOf(long row) const
+void MediaFrame::RowUpdated(long rowId)
 {
-    if (row < 0 || row >= m_fileList->GetItemCount())
-        return -1;
-    return static_cast<long>(m_fileList->GetItemData(row));
-}
-
-long MediaFrame::RowOfId(long rowId) const
-{
-    if (rowId < 0)
-        return -1;
-    return m_fileList->FindItem(-1, static_cast<wxUIntPtr>(rowId));
+    const long row = RowOfId(rowId);
+    if (row >= 0)
+        m_fileList->RowChanged(row);
 }
 
 void MediaFrame::StopPreviewController()

@@ -9,6 +9,7 @@
 #include "mainwin/OutputPlace.h"
 #include "mainwin/ProbeQueue.h"
 #include "runner/ProbeResult.h"
+#include "mainwin/RowModel.h"
 #include "runner/RunView.h"
 
 #include <wx/bmpbuttn.h>
@@ -16,12 +17,11 @@
 #include <wx/custombgwin.h>
 #include <wx/dirdlg.h>
 #include <wx/frame.h>
-#include <wx/listctrl.h>
+#include <wx/dataview.h>
 #include <wx/slider.h>
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
 
-#include <map>
 #include <memory>
 
 class BatchConversion;
@@ -41,6 +41,8 @@ public:
     ~MediaFrame() override;
 
     // ---- the job model
+    // One record per source file; the list on screen shows them.
+    RowModel m_rows;
     ListCtrl* m_fileList = nullptr;
     DropFile* m_dropTarget = nullptr;
     long m_selectedRow = -1;
@@ -111,8 +113,15 @@ public:
 
     // ---- rows: each row carries a stable id, so a run finds its own row
     // again after other rows were deleted.
-    long RowIdOf(long row) const;
-    long RowOfId(long rowId) const; // -1 when the row is gone
+    long RowIdOf(long row) const { return m_rows.IdAt(row); }
+    long RowOfId(long rowId) const { return m_rows.IndexOf(rowId); } // -1 when the row is gone
+    // The row of this id changed: the list shows it anew.
+    void RowUpdated(long rowId);
+    // Selects the row at this index, as a click on it does.
+    void SelectRow(long row);
+    // Takes the selection from this row, if it has it, as a click beside it
+    // does.
+    void DeselectRow(long row);
 
     // True when the trim end is the selected file's own end (the user did
     // not set an end inside the file): the conversion then runs to the true
@@ -133,6 +142,7 @@ public:
 
     // ---- what tool runs report (RunView)
     void ShowProbe(long rowId, const ProbeResult& probe) override;
+    void ProbeEnded(long rowId, const wxString& lastError) override;
     void ShowErrorMarker(long rowId, const ErrorMarker& marker) override;
     void ShowRowState(long rowId, RowState state) override;
     void ShowConversionTime(long rowId, float seconds) override;
@@ -144,7 +154,7 @@ public:
     // The sub-folder a row's output goes into below the output folder: the
     // folder its file had inside a folder that was added whole; "" for a
     // file added by itself.
-    wxString OutputSubFolder(long rowId) const { return m_subFolders.Of(rowId); }
+    wxString OutputSubFolder(long rowId) const;
     // The folder the conversion of this row writes into, below `outputDir`
     // or next to the source, made as needed; empty, with `why`, when it
     // cannot be made.
@@ -205,8 +215,10 @@ public:
     void OnResetPositions(wxCommandEvent& event);
     void OnPlay(wxCommandEvent& event);
     void OnStopPlayback(wxCommandEvent& event);
-    void OnListItemSelected(wxListEvent& event);
-    void OnListItemDeselected(wxListEvent& event);
+    // The user selected a row or took the selection away.
+    void OnSelectionChanged(wxDataViewEvent& event);
+    // A row has become the selected one: the trim window is its whole file.
+    void LoadSelectedRow(long row);
     void OnSliderScroll(wxScrollEvent& event);
 
 private:
@@ -215,13 +227,7 @@ private:
     void BuildLayout();
     void RealisePreviewPanel(wxWindowCreateEvent& event);
 
-    long m_nextRowId = 1;
     bool m_busyShown = false; // the status light shows the busy picture
-    // Why each "failed" row failed, until it converts again.
-    std::map<long, RunFailure> m_failures;
-    // The streams each probed row holds, by row id.
-    std::map<long, std::vector<ProbeStream>> m_streams;
-    RowSubFolders m_subFolders;
 
     wxDECLARE_EVENT_TABLE();
 };

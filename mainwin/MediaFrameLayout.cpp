@@ -18,7 +18,7 @@ struct PictureButton
 {
     int id;
     const char* picture;
-    const char* tooltip; // nullptr: none, or the format's own (see Presets)
+    const char* tooltip; // nullptr: none
 };
 
 // In creation order.
@@ -28,26 +28,9 @@ const PictureButton kPictureButtons[] = {
     {ID_ADVANCED, "images/config.png", nullptr},
     {ID_CONVERT, "images/convert.png", nullptr},
     {ID_SAVE_TO, "images/save.png", nullptr},
-    {2004, "images/avi.png", nullptr},
-    {2005, "images/flash.png", nullptr},
-    {2006, "images/mp4.png", nullptr},
-    {2007, "images/amv.png", nullptr},
-    {2008, "images/wmv.png", nullptr},
-    {2009, "images/xvid.png", nullptr},
-    {2010, "images/aac.png", nullptr},
-    {2011, "images/psp.png", nullptr},
-    {2012, "images/ipod.png", nullptr},
-    {2013, "images/3gp.png", nullptr},
-    {2014, "images/wma.png", nullptr},
-    {2015, "images/mp3.png", nullptr},
-    {2016, "images/vorbis.png", nullptr},
     {ID_PLAY, "images/play.png", "Start media playback"},
     {ID_STOP_PLAYBACK, "images/stop.png", "Stop media playback"},
 };
-
-// Screen order of the format buttons, left to right.
-const int kFormatButtonOrder[] = {2004, 2005, 2009, 2008, 2006, 2007, 2011,
-                                  2012, 2013, 2010, 2016, 2014, 2015};
 }
 
 void MediaFrame::BuildMenus()
@@ -76,7 +59,7 @@ void MediaFrame::BuildMenus()
 
     wxMenu* help = new wxMenu;
     help->Append(ID_INSTRUCTIONS, _("&Instructions\tf1"), wxEmptyString);
-    help->Append(ID_ABOUT, _("&About VORN\tf2"), wxEmptyString);
+    help->Append(ID_ABOUT, _("&About Tarnwick\tf2"), wxEmptyString);
 
     wxMenuBar* bar = new wxMenuBar;
     bar->Append(file, _("&File"));
@@ -99,10 +82,8 @@ void MediaFrame::BuildControls()
     {
         wxBitmapButton* button = new wxBitmapButton(this, b.id, LoadPicture(b.picture, wxSize(32, 32)), wxDefaultPosition,
                                                     wxDefaultSize, wxBU_AUTODRAW);
-        const Preset* preset = FindPreset(b.id);
-        const char* tooltip = preset ? preset->tooltip : b.tooltip;
-        if (tooltip)
-            button->SetToolTip(_(tooltip));
+        if (b.tooltip)
+            button->SetToolTip(_(b.tooltip));
         switch (b.id)
         {
         case ID_ADD: m_addButton = button; break;
@@ -113,6 +94,15 @@ void MediaFrame::BuildControls()
         case ID_STOP_PLAYBACK: m_stopPlayButton = button; break;
         default: break;
         }
+    }
+
+    // The format buttons, as the preset table has them.
+    for (const Preset* preset = kPresets; preset != kPresets + kPresetCount; ++preset)
+    {
+        wxBitmapButton* button = new wxBitmapButton(this, preset->id, LoadPicture(preset->picture, wxSize(32, 32)),
+                                                    wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW);
+        button->SetToolTip(_(preset->tooltip));
+        Bind(wxEVT_BUTTON, &MediaFrame::OnFormatButton, this, preset->id);
     }
 
     m_statusPicture = new wxStaticBitmap(this, wxID_ANY, m_idleBitmap);
@@ -149,14 +139,9 @@ void MediaFrame::BuildControls()
     m_advancedButton->SetBitmapDisabled(m_advancedDisabledBitmap);
 
 
-    m_fileList = new ListCtrl(this, wxSize(720, 150),
-                              wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES | wxBORDER_SUNKEN);
+    m_fileList = new ListCtrl(this, wxSize(720, 150), m_rows);
     m_dropTarget = new DropFile(this);
     m_fileList->SetDropTarget(m_dropTarget);
-    wxImageList* pictures = new wxImageList(16, 16, true);
-    pictures->Add(LoadPicture("images/error.png", wxSize(16, 16)));
-    pictures->Add(LoadPicture("images/ok.png", wxSize(16, 16)));
-    m_fileList->AssignImageList(pictures, wxIMAGE_LIST_SMALL);
     m_fileList->InsertColumns();
 
     m_previewPanel = new CustomBGWin(this);
@@ -227,10 +212,10 @@ void MediaFrame::BuildLayout()
     workingOuter->Add(working);
 
     wxBoxSizer* formats = new wxBoxSizer(wxHORIZONTAL);
-    for (size_t i = 0; i < sizeof(kFormatButtonOrder) / sizeof(kFormatButtonOrder[0]); ++i)
+    for (int place = 0; place < kPresetCount; ++place)
     {
-        wxWindow* button = FindWindow(kFormatButtonOrder[i]);
-        if (i == 0)
+        wxWindow* button = FindWindow(PresetAtPlace(place)->id);
+        if (place == 0)
             formats->Add(button, 0, wxLEFT, 7);
         else
             formats->Add(button);

@@ -9,25 +9,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-void RowSubFolders::Set(long rowId, const wxString& subFolder)
-{
-    if (subFolder.empty())
-        m_subFolders.erase(rowId);
-    else
-        m_subFolders[rowId] = subFolder;
-}
-
-wxString RowSubFolders::Of(long rowId) const
-{
-    const auto found = m_subFolders.find(rowId);
-    return found == m_subFolders.end() ? wxString() : found->second;
-}
-
-void RowSubFolders::Forget(long rowId)
-{
-    m_subFolders.erase(rowId);
-}
-
 wxString OutputFolderFor(const wxString& outputDir, const wxString& subFolder, const wxString& source,
                          bool nextToSource)
 {

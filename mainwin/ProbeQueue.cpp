@@ -55,6 +55,16 @@ void ProbeQueue::Drop(long rowId)
         probe->ShutDown();
 }
 
+bool ProbeQueue::Holds(long rowId) const
+{
+    for (const auto& [probe, started] : m_running)
+    {
+        if (probe->GetRowId() == rowId && !probe->IsShutDown())
+            return true;
+    }
+    return std::any_of(m_waiting.begin(), m_waiting.end(), [rowId](const Pending& w) { return w.rowId == rowId; });
+}
+
 void ProbeQueue::DropAll(bool endRunning)
 {
     m_waiting.clear();

@@ -39,6 +39,9 @@ public:
     // probe takes its place.
     void Ended(MPlayer* run);
 
+    // This row's probe waits or runs.
+    bool Holds(long rowId) const;
+
     size_t Running() const { return m_running.size(); }
     size_t Waiting() const { return m_waiting.size(); }
 

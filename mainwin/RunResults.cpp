@@ -9,60 +9,81 @@
 #include "runner/OutputRules.h"
 #include "runner/ProbeResult.h"
 
+#include <algorithm>
 
+// Everything a probe found lands here: the one place that turns a probe's
+// findings into the row.
 void MediaFrame::ShowProbe(long rowId, const ProbeResult& probe)
 {
-    const long row = RowOfId(rowId);
-    if (row < 0)
+    FileRow* row = m_rows.Find(rowId);
+    if (!row)
         return; // the row of this run is gone
-    m_fileList->SetItem(row, COL_DURATION, DurationText(probe), -1);
-    m_fileList->SetItem(row, COL_TYPE, FileTypeText(probe), -1);
-    m_fileList->ShowStatus(row, RowStatus::Ready);
     // What the conversion keeps is chosen from these.
-    m_streams[rowId] = probe.streams;
+    row->streams = probe.streams;
+    m_rows.SetType(rowId, FileTypeText(probe));
+    m_rows.SetDuration(rowId, std::max(0.0, probe.durationSec));
+    RowUpdated(rowId);
 }
 
 void MediaFrame::ShowErrorMarker(long rowId, const ErrorMarker& marker)
 {
-    const long row = RowOfId(rowId);
-    if (row < 0)
+    if (!m_rows.SetError(rowId, wxGetTranslation(marker.message), marker.dashType, marker.dashDuration))
         return;
-    m_fileList->SetItem(row, COL_NAME, wxGetTranslation(marker.message), -1);
-    if (marker.dashType)
-        m_fileList->SetItem(row, COL_TYPE, kTypeDashes, -1);
-    if (marker.dashDuration)
-        m_fileList->SetItem(row, COL_DURATION, kDurationDashes, -1);
-    m_fileList->ShowStatus(row, RowStatus::Error);
-    m_fileList->SetItemState(row, 0, wxLIST_STATE_SELECTED);
+    RowUpdated(rowId);
+    DeselectRow(RowOfId(rowId));
+}
+
+void MediaFrame::ProbeEnded(long rowId, const wxString& lastError)
+{
+    const FileRow* row = m_rows.Find(rowId);
+    if (!row || row->status != RowStatus::Probing)
+        return;
+    // The probe gave no type: the file cannot be converted, and the row says
+    // why instead of waiting for a result that will never come.
+    wxString why = lastError;
+    why.StartsWith(row->path + ": ", &why); // FFprobe names the file first
+    wxString reason = _("Cannot convert (no media found in this file).");
+    if (!why.empty())
+        reason = wxString::Format(_("Cannot convert (%s)."), why);
+    m_rows.SetError(rowId, reason, true, true);
+    RowUpdated(rowId);
+    DeselectRow(RowOfId(rowId));
 }
 
 void MediaFrame::ShowRowState(long rowId, RowState state)
 {
-    const long row = RowOfId(rowId);
-    if (row < 0)
+    if (!m_rows.Find(rowId))
         return;
-    if (state == RowState::Converting)
+    static const struct
     {
-        m_failures.erase(rowId); // a new try: the old failure is history
-        m_fileList->ShowStatus(row, RowStatus::Converting);
-        return;
+        RowState state;
+        RowStatus status;
+    } kStatusOfState[] = {
+        {RowState::Converting, RowStatus::Converting},
+        {RowState::Finished, RowStatus::Finished},
+        {RowState::Failed, RowStatus::Failed},
+        {RowState::Cancelled, RowStatus::Cancelled},
+    };
+    for (const auto& entry : kStatusOfState)
+    {
+        if (entry.state == state)
+            m_rows.SetStatus(rowId, entry.status);
     }
+    RowUpdated(rowId);
+    if (state == RowState::Converting)
+        return;
     // A conversion that is over leaves its row unselected.
-    m_fileList->SetItemState(row, 0, wxLIST_STATE_SELECTED);
+    DeselectRow(RowOfId(rowId));
     if (m_batch && (state == RowState::Finished || state == RowState::Failed))
         m_batch->RowFinished(rowId, state == RowState::Finished);
-    switch (state)
-    {
-    case RowState::Finished: m_fileList->ShowStatus(row, RowStatus::Finished); break;
-    case RowState::Failed: m_fileList->ShowStatus(row, RowStatus::Failed); break;
-    default: m_fileList->ShowStatus(row, RowStatus::Cancelled); break;
-    }
 }
 
 void MediaFrame::ShowConversionTime(long rowId, float seconds)
 {
-    // A single conversion shows its progress in its own dialog; the batch
-    // sums its files' progress into its one dialog.
+    // Every conversion, single or one of a batch, shows its progress in its
+    // row; the batch also sums its files' progress into its one dialog.
+    if (m_rows.SetConversionTime(rowId, seconds))
+        RowUpdated(rowId);
     if (m_batch)
         m_batch->ShowConversionTime(rowId, seconds);
 }
@@ -76,11 +97,8 @@ void MediaFrame::ShowPreviewPosition(const wxString& timeText, int seconds)
 
 void MediaFrame::ReportFailure(const RunFailure& failure)
 {
-    if (RowOfId(failure.rowId) >= 0)
-    {
-        m_failures[failure.rowId] = failure;
+    if (m_rows.SetFailure(failure.rowId, failure))
         UpdateControls();
-    }
     // A batch's failures are told once, in its summary.
     if (m_batch && m_batch->HasRow(failure.rowId))
         m_batch->ReportFailure(failure);
@@ -90,11 +108,10 @@ void MediaFrame::ReportFailure(const RunFailure& failure)
 
 const RunFailure* MediaFrame::SelectedFailure() const
 {
-    const long rowId = RowIdOf(m_selectedRow);
-    const auto found = m_failures.find(rowId);
-    if (found == m_failures.end() || m_fileList->GetItemText(m_selectedRow, COL_STATUS) != "failed")
+    const FileRow* row = m_rows.At(m_selectedRow);
+    if (!row || !row->failed || row->status != RowStatus::Failed)
         return nullptr;
-    return &found->second;
+    return &row->failure;
 }
 
 void MediaFrame::OnErrorDetails(wxCommandEvent&)

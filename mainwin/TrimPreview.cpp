@@ -22,30 +22,68 @@ void SetBox(wxTextCtrl* box, const wxString& text)
     box->Clear();
     box->AppendText(text);
 }
+
+// The selected row's duration: as the Duration column shows it, and in
+// whole seconds (0 while unknown).
+wxString DurationText(const FileRow* row)
+{
+    return row ? CellText(*row, COL_DURATION) : wxString();
 }
 
-void MediaFrame::OnListItemSelected(wxListEvent& event)
+int WholeSeconds(const FileRow* row)
+{
+    return row && row->seconds > 0 && !row->durationDashes ? static_cast<int>(row->seconds) : 0;
+}
+}
+
+void MediaFrame::OnSelectionChanged(wxDataViewEvent&)
+{
+    // The program's own changes of rows and selection say themselves what
+    // follows from them.
+    if (m_fileList->IsChanging())
+        return;
+    const long row = m_fileList->SelectedRow();
+    if (row == m_selectedRow)
+        return;
+    if (row >= 0)
+        LoadSelectedRow(row);
+    else
+        ShowNoSelection();
+}
+
+void MediaFrame::SelectRow(long row)
+{
+    if (!m_rows.At(row))
+        return;
+    m_fileList->ShowSelected(row);
+    LoadSelectedRow(row);
+}
+
+void MediaFrame::DeselectRow(long row)
+{
+    if (row < 0 || row != m_fileList->SelectedRow())
+        return;
+    m_fileList->ShowSelected(-1);
+    ShowNoSelection();
+}
+
+void MediaFrame::LoadSelectedRow(long row)
 {
     m_workText.clear();
-    m_selectedRow = event.GetIndex();
+    m_selectedRow = row;
     UpdateControls();
-    m_workText = m_fileList->GetItemText(m_selectedRow, COL_DURATION);
-    const float duration = TimeTextToSeconds(m_workText);
+    const FileRow* record = m_rows.At(row);
+    m_workText = DurationText(record);
 
     m_positionText = kZeroTime;
     SetBox(m_startText, m_positionText);
     m_startSec = 0;
     SetBox(m_endText, m_workText);
-    m_endSec = static_cast<int>(duration);
+    m_endSec = WholeSeconds(record);
 
     m_positionSlider->SetValue(m_startSec);
     m_positionSlider->SetRange(m_startSec, m_endSec);
     m_spanSec = static_cast<float>(m_endSec - m_startSec);
-}
-
-void MediaFrame::OnListItemDeselected(wxListEvent&)
-{
-    ShowNoSelection();
 }
 
 void MediaFrame::ShowNoSelection()
@@ -68,10 +106,8 @@ void MediaFrame::ShowNoSelection()
 
 bool MediaFrame::EndIsFileEnd() const
 {
-    if (m_selectedRow < 0 || m_selectedRow >= m_fileList->GetItemCount())
-        return false;
-    const float duration = TimeTextToSeconds(m_fileList->GetItemText(m_selectedRow, COL_DURATION));
-    return m_endSec == static_cast<int>(duration);
+    const FileRow* row = m_rows.At(m_selectedRow);
+    return row && m_endSec == WholeSeconds(row);
 }
 
 void MediaFrame::OnSliderScroll(wxScrollEvent&)
@@ -105,9 +141,8 @@ void MediaFrame::OnSetEndPos(wxCommandEvent&)
     {
         wxMessageBox(_("Your end position cannot be lesser than\nor equal to your start position."),
                      _("Incorrect bounds..."), wxOK | wxICON_EXCLAMATION);
-        const wxString duration = m_fileList->GetItemText(m_selectedRow, COL_DURATION);
-        SetBox(m_endText, duration);
-        m_endSec = static_cast<int>(TimeTextToSeconds(duration));
+        SetBox(m_endText, DurationText(m_rows.At(m_selectedRow)));
+        m_endSec = WholeSeconds(m_rows.At(m_selectedRow));
     }
     m_positionSlider->SetRange(m_startSec, m_endSec);
     m_spanSec = static_cast<float>(m_endSec - m_startSec);
@@ -118,9 +153,8 @@ void MediaFrame::OnResetPositions(wxCommandEvent&)
     SetBox(m_startText, kZeroTime);
     m_positionText = kZeroTime;
     m_startSec = 0;
-    const wxString duration = m_fileList->GetItemText(m_selectedRow, COL_DURATION);
-    SetBox(m_endText, duration);
-    m_endSec = static_cast<int>(TimeTextToSeconds(duration));
+    SetBox(m_endText, DurationText(m_rows.At(m_selectedRow)));
+    m_endSec = WholeSeconds(m_rows.At(m_selectedRow));
     m_positionSlider->SetRange(m_startSec, m_endSec);
     m_spanSec = static_cast<float>(m_endSec - m_startSec);
     m_positionSlider->SetToolTip(m_positionText);
@@ -134,11 +168,12 @@ void MediaFrame::OnPlay(wxCommandEvent&)
         wxMessageBox(BlockedMessage("MPlayer"), _("Error..."), wxOK | wxICON_ERROR);
         return;
     }
-    if (m_selectedRow < 0)
+    const FileRow* row = m_rows.At(m_selectedRow);
+    if (!row)
         return;
     // One preview at a time: a second Play replaces the first.
     StopPreviewController();
-    m_selectedPath = m_fileList->GetItemText(m_selectedRow, COL_NAME);
+    m_selectedPath = row->path;
     if (m_previewHandle == 0)
         m_previewHandle = m_previewPanel->NativeId();
 

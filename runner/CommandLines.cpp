@@ -7,6 +7,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
+#include <wx/tokenzr.h>
 
 #include <algorithm>
 #include <cstring>
@@ -177,4 +178,20 @@ wxString ChooseOutputPath(const wxString& folder, const wxString& source,
     if (counter)
         *counter = n;
     return path;
+}
+
+wxString JobFolder(const wxString& folder, const wxString& subFolder)
+{
+    if (subFolder.empty() || subFolder.StartsWith("/"))
+        return folder;
+    wxStringTokenizer parts(subFolder, "/", wxTOKEN_STRTOK);
+    while (parts.HasMoreTokens())
+    {
+        if (parts.GetNextToken() == "..")
+            return folder;
+    }
+    wxString joined = folder;
+    if (!joined.EndsWith("/"))
+        joined << "/";
+    return joined + subFolder;
 }

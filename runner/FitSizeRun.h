@@ -42,6 +42,7 @@ public:
 
     // What the passes report.
     void ShowProbe(long, const ProbeResult&) override {}
+    void ProbeEnded(long, const wxString&) override {}
     void ShowErrorMarker(long, const ErrorMarker&) override {}
     void ShowRowState(long rowId, RowState state) override;
     void ShowConversionTime(long rowId, float seconds) override;

@@ -5,6 +5,7 @@
 #include "runner/MProcess.h"
 #include "runner/OutputFile.h"
 
+#include <wx/filefn.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 

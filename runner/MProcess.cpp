@@ -133,12 +133,13 @@ void MProcess::HandleErrorLine(const wxString& line)
     if (m_mode == RUN_CONVERT && m_writeError.empty() && IsWriteFailure(line))
         m_writeError = wxString(line).Trim().Trim(false);
 
+    // Every conversion reports its progress into its row; a conversion of
+    // its own also shows it in its dialog.
     if (m_mode == RUN_CONVERT && ParseProgressTime(line, &m_value) && !m_cancelRequested)
     {
+        view->ShowConversionTime(m_rowId, TimeToSeconds(m_value));
         if (m_ownDialog)
             UpdateProgress();
-        else
-            view->ShowConversionTime(m_rowId, TimeToSeconds(m_value));
     }
 }
 
@@ -164,6 +165,11 @@ void MProcess::OnTerminate(int, int status)
             FinishConversion(m_status);
 
         m_progressShown = false;
+        if (IsProbe(m_mode))
+        {
+            if (RunView* view = m_view.get())
+                view->ProbeEnded(m_rowId, LastMeaningfulLine(m_err.Tail()));
+        }
         if (MPlayer* owner = m_owner.get())
             owner->OnChildEnded();
 

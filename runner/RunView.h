@@ -51,6 +51,10 @@ public:
     // A probe read the file's container format, length and streams: the row
     // is "ready".
     virtual void ShowProbe(long rowId, const ProbeResult& probe) = 0;
+    // A probe's tool has ended; `lastError` is the last line it wrote to its
+    // error output that says something (empty if none). A row the probe
+    // found nothing for must not wait any longer.
+    virtual void ProbeEnded(long rowId, const wxString& lastError) = 0;
     // A probe met one of the error markers: the row is "error".
     virtual void ShowErrorMarker(long rowId, const ErrorMarker& marker) = 0;
     // A conversion's row: its status word, picture and colour.

@@ -56,7 +56,7 @@ run)
 test)
     cd build
     exec xvfb-run -a -s "-screen 0 1280x1024x24" env GDK_BACKEND=x11 \
-        ctest --output-on-failure -j2 --timeout 600 --repeat until-pass:2
+        ctest --output-on-failure -j2 --timeout 600
     ;;
 *)
     echo "usage: $0 [run|test|package]" >&2

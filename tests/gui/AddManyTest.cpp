@@ -61,7 +61,7 @@ protected:
     wxArrayString Names() const
     {
         wxArrayString names;
-        for (long row = 0; row < m_frame->m_fileList->GetItemCount(); ++row)
+        for (long row = 0; row < RowCount(); ++row)
             names.Add(Cell(row, COL_NAME));
         return names;
     }
@@ -78,7 +78,7 @@ TEST_F(AddMany, SeveralChosenInTheDialogAreAddedInOrder)
     wxTEST_DIALOG(Click(m_frame, ID_ADD), ExpectFile(chosen));
     EXPECT_EQ(-1, m_frame->m_selectedRow) << "adding deselects as it always did";
     ASSERT_TRUE(WaitIdle(20000));
-    ASSERT_EQ(5, m_frame->m_fileList->GetItemCount());
+    ASSERT_EQ(5, RowCount());
     EXPECT_EQ(5, m_frame->m_fileCount);
     for (int i = 0; i < 4; ++i)
     {
@@ -97,7 +97,7 @@ TEST_F(AddMany, ProbesRunAtMostOnePerCoreAndAllEndReady)
     const int cap = static_cast<int>(ProbeQueue::Cap());
     Drop(files);
     // Every row is there at once, with its name and size and no status.
-    ASSERT_EQ(12, m_frame->m_fileList->GetItemCount());
+    ASSERT_EQ(12, RowCount());
     EXPECT_EQ("", Cell(11, COL_STATUS));
     EXPECT_EQ(SizeText(files[11]), Cell(11, COL_SIZE));
 
@@ -174,7 +174,7 @@ TEST_F(AddMany, ClearAllDropsEveryWaitingProbe)
     // The list works as before afterwards.
     Drop(wxArrayString(1, &files[7]));
     ASSERT_TRUE(WaitIdle(10000));
-    ASSERT_EQ(1, m_frame->m_fileList->GetItemCount());
+    ASSERT_EQ(1, RowCount());
     EXPECT_EQ("ready", Cell(0, COL_STATUS));
 }
 

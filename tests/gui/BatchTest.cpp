@@ -23,7 +23,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -73,6 +75,8 @@ std::vector<wxString> FilesIn(const wxString& dir, const wxString& pattern = wxE
 class Batch : public FrameTest
 {
 protected:
+    // The setting lives in the configuration folder of this test alone
+    // (see FrameTest).
     void SetUp() override
     {
         FrameTest::SetUp();
@@ -341,11 +345,69 @@ TEST_F(Batch, RefusesWithConvertsOwnMessages)
 
     // Everything finished: nothing to convert.
 
-    m_frame->m_fileList->SetItem(row, COL_STATUS, "finished");
+    m_frame->m_rows.SetStatus(m_frame->RowIdOf(row), RowStatus::Finished);
     wxTEST_DIALOG(Menu(m_frame, ID_CONVERT_ALL),
                   ExpectMessage("Convert all",
                                 "There is nothing to convert: every file is finished, converting or unreadable."));
     EXPECT_FALSE(m_frame->m_batch);
+}
+
+TEST_F(Batch, ABlockedFfmpegIsToldOnceAndNothingClaimsSuccess)
+{
+    TempFolder in("in");
+    for (const char* name : {"one.wav", "two.wav", "three.wav"})
+        AddClip(Song(in, name));
+    Click(m_frame, kMp3);
+    ChooseFolder(m_out->Dir());
+    // There, but not allowed to run.
+    m_install->FakeTool("conv/ffmpeg", "exit 0");
+    ASSERT_EQ(0, chmod(m_install->Path("conv/ffmpeg").utf8_str(), 0644));
+
+    ShownMessage summary;
+    wxTEST_DIALOG(ConvertAllAndWait(), ExpectMessage("Error", BlockedMessage("FFmpeg")), CaptureSummary(&summary));
+    EXPECT_EQ("Convert all", summary.title);
+    EXPECT_EQ("Convert all stopped: FFmpeg could not be started.\nConverted: 0 of 3 files.", summary.text);
+    EXPECT_TRUE(summary.style & wxICON_ERROR);
+    for (long row = 0; row < 3; ++row)
+        EXPECT_EQ("ready", Cell(row, COL_STATUS)) << row;
+    EXPECT_FALSE(wxDir(m_out->Dir()).HasFiles());
+}
+
+TEST_F(Batch, EachConvertingRowShowsItsProgressMoving)
+{
+    SetSimultaneousConversions(2);
+    const long first = AddClip(TestClip("longa.mkv", 20, true, true, "640x480"));
+    const long second = AddClip(TestClip("longb.mkv", 20, true, true, "640x480"));
+    Click(m_frame, kMp4);
+    ChooseFolder(m_out->Dir());
+
+    std::map<long, std::vector<long>> percents;
+    ShownMessage summary;
+    auto convertWatching = [&] {
+        Menu(m_frame, ID_CONVERT_ALL);
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                for (long row : {first, second})
+                {
+                    const wxString status = Cell(row, COL_STATUS);
+                    long percent = -1;
+                    if (status.StartsWith("converting ") && status.Mid(11).BeforeLast('%').ToLong(&percent) &&
+                        (percents[row].empty() || percents[row].back() != percent))
+                        percents[row].push_back(percent);
+                }
+                return !m_frame->m_batch && MPlayer::LiveCount() == 0;
+            },
+            240000));
+        Pump(50);
+    };
+    wxTEST_DIALOG(convertWatching(), CaptureSummary(&summary));
+    EXPECT_EQ("Converted: 2 of 2 files.\nFailed: 0.", summary.text);
+    for (long row : {first, second})
+    {
+        ASSERT_GE(percents[row].size(), 2u) << "row " << row << " never showed its progress move";
+        EXPECT_TRUE(std::is_sorted(percents[row].begin(), percents[row].end())) << row;
+        EXPECT_EQ("finished", Cell(row, COL_STATUS));
+    }
 }
 
 TEST_F(Batch, ClosingTheWindowEndsEveryJob)

@@ -22,7 +22,7 @@ TEST_F(FileCommands, AddThroughTheOpenDialogAndCancel)
     const wxString clip = TestClip("dialog.avi", 2);
     wxTEST_DIALOG(Click(m_frame, ID_ADD), ExpectFile(clip));
     WaitIdle(10000);
-    ASSERT_EQ(1, m_frame->m_fileList->GetItemCount());
+    ASSERT_EQ(1, RowCount());
     EXPECT_EQ(clip, Cell(0, 1));
     EXPECT_EQ("ready", Cell(0, 5));
 
@@ -30,7 +30,7 @@ TEST_F(FileCommands, AddThroughTheOpenDialogAndCancel)
     Select(0);
     wxTEST_DIALOG(Menu(m_frame, ID_MENU_ADD), ExpectFile(clip, wxID_CANCEL));
     EXPECT_EQ(-1, m_frame->m_selectedRow);
-    EXPECT_EQ(1, m_frame->m_fileList->GetItemCount());
+    EXPECT_EQ(1, RowCount());
     EXPECT_FALSE(m_frame->m_convertButton->IsEnabled());
 }
 
@@ -62,7 +62,7 @@ TEST_F(FileCommands, DropAddsEveryAcceptedFileInOrder)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.accepted, m_frame->m_dropTarget->OnDropFiles(0, 0, c.names)) << c.names.size();
-    EXPECT_EQ(0, m_frame->m_fileList->GetItemCount());
+    EXPECT_EQ(0, RowCount());
 
     // Refused names anywhere in the drop, the first one too, are skipped.
     wxArrayString mixed;
@@ -74,7 +74,7 @@ TEST_F(FileCommands, DropAddsEveryAcceptedFileInOrder)
     mixed.Add(TestClip("dialog.avi", 2));
     EXPECT_TRUE(m_frame->m_dropTarget->OnDropFiles(0, 0, mixed));
     WaitIdle(10000);
-    ASSERT_EQ(3, m_frame->m_fileList->GetItemCount());
+    ASSERT_EQ(3, RowCount());
     EXPECT_EQ(3, m_frame->m_fileCount);
     const wxString added[] = {upper, TestClip("drop.mp4", 1), TestClip("dialog.avi", 2)};
     for (long row = 0; row < 3; ++row)
@@ -92,7 +92,7 @@ TEST_F(FileCommands, DeleteUsesTheRememberedIndexAndClearResets)
     Select(0);
     Click(m_frame, ID_DELETE);
     Click(m_frame, ID_DELETE);
-    ASSERT_EQ(1, m_frame->m_fileList->GetItemCount());
+    ASSERT_EQ(1, RowCount());
     EXPECT_EQ(TestClip("c.avi", 1), Cell(0, 1));
     EXPECT_EQ(1, m_frame->m_fileCount);
 
@@ -104,7 +104,7 @@ TEST_F(FileCommands, DeleteUsesTheRememberedIndexAndClearResets)
     ASSERT_TRUE(m_frame->m_playButton->IsEnabled());
     Menu(m_frame, ID_CLEAR_ALL);
     EXPECT_EQ(-1, m_frame->m_selectedRow);
-    EXPECT_EQ(0, m_frame->m_fileList->GetItemCount());
+    EXPECT_EQ(0, RowCount());
     EXPECT_EQ(0, m_frame->m_fileCount);
     EXPECT_EQ(0, m_frame->m_endSec);
     EXPECT_EQ(0, m_frame->m_positionSlider->GetValue());
@@ -120,13 +120,13 @@ TEST_F(FileCommands, AfterADeletionCommandsActOnlyOnTheRowShownSelected)
     for (const wxString& clip : {a, b, c})
         AddClip(clip);
     auto shownSelected = [&](long row) {
-        return m_frame->m_fileList->GetItemState(row, wxLIST_STATE_SELECTED) != 0;
+        return m_frame->m_fileList->SelectedRow() == row;
     };
 
     // The row that moves up is shown selected and loaded as a selection is.
     Select(0);
     Click(m_frame, ID_DELETE);
-    ASSERT_EQ(2, m_frame->m_fileList->GetItemCount());
+    ASSERT_EQ(2, RowCount());
     EXPECT_EQ(0, m_frame->m_selectedRow);
     EXPECT_TRUE(shownSelected(0));
     EXPECT_EQ(b, Cell(0, 1));
@@ -136,7 +136,7 @@ TEST_F(FileCommands, AfterADeletionCommandsActOnlyOnTheRowShownSelected)
     // Deleting the last row leaves nothing selected, and Convert says so.
     Select(1);
     Click(m_frame, ID_DELETE);
-    ASSERT_EQ(1, m_frame->m_fileList->GetItemCount());
+    ASSERT_EQ(1, RowCount());
     EXPECT_EQ(-1, m_frame->m_selectedRow);
     EXPECT_FALSE(shownSelected(0));
     EXPECT_FALSE(m_frame->m_convertButton->IsEnabled());
@@ -165,7 +165,7 @@ TEST_F(FileCommands, AddAfterClearAllTouchesNoGoneRow)
     Menu(m_frame, ID_CLEAR_ALL);
     EXPECT_EQ(-1, m_frame->m_selectedRow);
     wxTEST_DIALOG(Click(m_frame, ID_ADD), ExpectFile(TestClip("gone.avi", 1), wxID_CANCEL));
-    EXPECT_EQ(0, m_frame->m_fileList->GetItemCount());
+    EXPECT_EQ(0, RowCount());
     EXPECT_EQ(-1, m_frame->m_selectedRow);
 }
 
@@ -246,9 +246,7 @@ TEST_F(ConvertChecks, AnErrorRowIsRefusedAndAConversionIsNotStartedTwice)
     Select(bad);
     m_install->RemoveTool("conv/ffmpeg");
     wxTEST_DIALOG(Click(m_frame, ID_CONVERT),
-                  ExpectMessage("Conversion Error...",
-                                "VORN cannot convert this file due\nto file corruption or invalid data.", wxID_OK,
-                                wxICON_ERROR),
+                  ExpectRefusedFile(),
                   ExpectMessage("Error...", kFfmpegMissing, wxID_OK, wxICON_ERROR));
 
     // Press Convert again while one runs.

@@ -6,6 +6,7 @@
 #include "tests/support/PrivateOutput.h"
 #include "runner/Spawn.h"
 #include "tests/gui/FaultFixture.h"
+#include "tests/support/PrivateDisplay.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -191,50 +192,6 @@ std::string Listing(const wxString& dir)
     return text.empty() ? "(empty)" : text;
 }
 
-// An X server of its own for one run of the real program: the pointer and
-// keyboard that drive it meet no window of another test running meanwhile.
-class PrivateDisplay
-{
-public:
-    PrivateDisplay()
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        const std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                              nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        const int rc = posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        // The server writes its display number once it takes connections.
-        std::string number;
-        char c = 0;
-        while (rc == 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (rc == 0 && !number.empty())
-            m_name = ":" + number;
-    }
-    ~PrivateDisplay()
-    {
-        if (m_pid > 0)
-        {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    const std::string& Name() const { return m_name; }
-
-private:
-    pid_t m_pid = 0;
-    std::string m_name;
-};
 
 // The real program, installed in a folder of its own as `tarnwick` and
 // started from another folder, without anything that tells it where it
@@ -492,7 +449,18 @@ protected:
         program.ClickAt(main, main.width / 2, 10); // the pointer over the window: keys go there
         program.Xdotool({"key", "alt+a"});
         program.Choose("Select file to convert.", std::string(clip.utf8_str()));
-        Sleep(2500); // the probe fills the row in
+        // The probe fills the row in: wait until FFprobe has come and gone
+        // (a quick one may be gone before the first look).
+        const auto probing = [&] {
+            for (pid_t child : ChildrenOf(program.Pid()))
+            {
+                if (CommandOf(child).find("ffprobe") != std::string::npos && ProcessState(child) != 'Z')
+                    return true;
+            }
+            return false;
+        };
+        WaitFor(probing, 3000);
+        EXPECT_TRUE(WaitFor([&] { return !probing(); }, 15000)) << "the probe did not end";
         program.ClickAt(main, kFirstRow[0], kFirstRow[1]);
         program.ClickAt(main, kMp4Button[0], kMp4Button[1]);
         program.Xdotool({"key", "alt+s"});

@@ -129,7 +129,7 @@ protected:
     // Adds a file the way a user does, and waits for its probe to end.
     long Add(const wxString& path, Way way, bool waitProbe = true)
     {
-        const long row = m_frame->m_fileList->GetItemCount();
+        const long row = RowCount();
         if (way == Way::Drop)
         {
             m_frame->m_dropTarget->OnDropFiles(0, 0, wxArrayString(1, &path));

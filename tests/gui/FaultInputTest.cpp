@@ -12,7 +12,6 @@
 namespace
 {
 const char* const kCorruptText = "Cannot convert (file contains corrupted or invalid data).";
-const char* const kRefusal = "VORN cannot convert this file due\nto file corruption or invalid data.";
 
 // The first half of a valid clip's bytes.
 std::string FirstHalf(const wxString& clip)
@@ -53,7 +52,7 @@ TEST_P(UnreadableSource, IsMarkedAndRefusedWithoutTouchingIt)
     WriteFile(path, bytes);
 
     const long row = Add(path, std::get<1>(GetParam()));
-    ASSERT_EQ(1, m_frame->m_fileList->GetItemCount());
+    ASSERT_EQ(1, RowCount());
     EXPECT_EQ(kCorruptText, Cell(row, 1));
     if (bytes.empty())
     {
@@ -71,7 +70,7 @@ TEST_P(UnreadableSource, IsMarkedAndRefusedWithoutTouchingIt)
 
     Prepare(row, 2006);
     wxTEST_DIALOG(Click(m_frame, ID_CONVERT),
-                  ExpectMessage("Conversion Error...", kRefusal, wxID_OK, wxICON_ERROR));
+                  ExpectRefusedFile());
     EXPECT_EQ("error", Cell(row, 5));
     EXPECT_FALSE(m_frame->m_converting);
     EXPECT_EQ(bytes, Contents(path));
@@ -131,7 +130,7 @@ TEST_F(FaultInput, DroppedEmptyFolderWithAMediaNameAddsNothing)
     ASSERT_TRUE(wxMkdir(folder));
     EXPECT_TRUE(m_frame->m_dropTarget->OnDropFiles(0, 0, wxArrayString(1, &folder)));
     Pump(50);
-    EXPECT_EQ(0, m_frame->m_fileList->GetItemCount());
+    EXPECT_EQ(0, RowCount());
     EXPECT_EQ(0, m_frame->m_fileCount);
     EXPECT_EQ(nullptr, m_frame->m_player);
     EXPECT_TRUE(wxDirExists(folder));

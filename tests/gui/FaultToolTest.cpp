@@ -265,7 +265,7 @@ TEST_F(FaultTool, GarbageAndOddProgressLinesDoNotDerailAConversion)
     // the toolkit's dialog would wait for a click and block the program.
     ASSERT_TRUE(WaitFor([&] { return (dialog = ProgressDialog()) != nullptr && dialog->GetValue() == 99; }, 5000))
         << (dialog ? dialog->GetMessage() : wxString("no dialog"));
-    EXPECT_EQ("converting", Cell(row, 5));
+    EXPECT_EQ("converting 99%", Cell(row, 5)) << "the row, like the bar, stops short of the end";
     ASSERT_TRUE(WaitFor([&] { return first.Open(); }, 5000));
 
     // A progress line without a time: the waiting message.

@@ -74,6 +74,7 @@ class FitView : public RunView
 {
 public:
     void ShowProbe(long, const ProbeResult&) override {}
+    void ProbeEnded(long, const wxString&) override {}
     void ShowErrorMarker(long, const ErrorMarker&) override {}
     void ShowRowState(long, RowState state) override { states.push_back(state); }
     void ShowConversionTime(long, float seconds) override { times.push_back(seconds); }

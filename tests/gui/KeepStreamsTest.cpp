@@ -24,6 +24,7 @@ class KeepView : public RunView
 {
 public:
     void ShowProbe(long, const ProbeResult& result) override { probe = result; }
+    void ProbeEnded(long, const wxString&) override {}
     void ShowErrorMarker(long, const ErrorMarker&) override {}
     void ShowRowState(long, RowState s) override { state = s; }
     void ShowConversionTime(long, float) override {}

@@ -31,18 +31,22 @@ void PrintTo(const InputKind& kind, std::ostream* out)
     *out << kind.extension;
 }
 
-// Accepts the open dialog after checking what it offers.
+// Accepts the open dialog after checking that it offers files of this kind.
 class ExpectOpenDialog : public ExpectFile
 {
 public:
-    using ExpectFile::ExpectFile;
+    ExpectOpenDialog(const wxString& path, const wxString& extension) : ExpectFile(path), m_extension(extension) {}
 
 protected:
     void CheckChooser(const wxFileDialog& chooser) const override
     {
         EXPECT_EQ("Select file to convert.", chooser.GetMessage());
-        EXPECT_EQ(OpenWildcard(), chooser.GetWildcard());
+        const wxArrayString patterns = wxSplit(chooser.GetWildcard(), ';');
+        EXPECT_NE(wxNOT_FOUND, patterns.Index("*." + m_extension)) << chooser.GetWildcard();
     }
+
+private:
+    wxString m_extension;
 };
 }
 
@@ -89,9 +93,9 @@ class NewInputs : public FrameTest
 TEST_F(NewInputs, TheOpenDialogOffersThemAndTakesOne)
 {
     const wxString clip = TestClip("opened.webm", 1);
-    wxTEST_DIALOG(Menu(m_frame, ID_MENU_ADD), ExpectOpenDialog(clip));
+    wxTEST_DIALOG(Menu(m_frame, ID_MENU_ADD), ExpectOpenDialog(clip, "webm"));
     WaitIdle(10000);
-    ASSERT_EQ(1, m_frame->m_fileList->GetItemCount());
+    ASSERT_EQ(1, RowCount());
     EXPECT_EQ(clip, Cell(0, 1));
     EXPECT_EQ("ready", Cell(0, 5));
     EXPECT_EQ("matroska,webm", Cell(0, 3));

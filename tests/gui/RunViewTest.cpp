@@ -23,9 +23,11 @@ public:
     {
         Note(rowId, "type " + FileTypeText(probe));
         Note(rowId, "duration " + DurationText(probe));
+        lastDuration = probe.durationSec;
         for (const ProbeStream& s : probe.streams)
             Note(rowId, wxString::Format("stream %d %s %s", s.index, s.type, s.codec));
     }
+    void ProbeEnded(long rowId, const wxString& lastError) override { Note(rowId, "probe ended " + lastError); }
     void ShowErrorMarker(long rowId, const ErrorMarker& marker) override
     {
         Note(rowId, wxString("error ") + marker.message);
@@ -58,6 +60,7 @@ public:
     std::vector<wxString> notes;
     std::vector<RunFailure> failures;
     float lastTime = 0;
+    double lastDuration = -1;
     int ended = 0;
 
 private:
@@ -100,11 +103,17 @@ TEST_F(RunViewTest, AProbeReportsTypeAndDurationOfItsRow)
     RunToTheEnd(new MPlayer(&m_view, TestClip("fake.avi", 3)), RUN_PROBE);
     EXPECT_TRUE(m_view.Saw("7 type avi"));
     EXPECT_TRUE(m_view.Saw("7 duration 0h 0m 3s"));
+    EXPECT_NEAR(3.0, m_view.lastDuration, 0.05);
+    EXPECT_TRUE(m_view.Saw("7 probe ended ")) << "a readable file leaves no error line";
     EXPECT_EQ(1, m_view.ended);
 
     RunToTheEnd(new MPlayer(&m_view, m_out.Path("gone.avi")), RUN_PROBE);
     EXPECT_TRUE(m_view.Saw("7 error Cannot convert (file doesn't exist)."));
     EXPECT_EQ(2, m_view.ended);
+    // The end comes after the findings, with the tool's last word.
+    ASSERT_FALSE(m_view.notes.empty());
+    EXPECT_TRUE(m_view.notes.back().StartsWith("7 probe ended ")) << m_view.notes.back();
+    EXPECT_NE(wxNOT_FOUND, m_view.notes.back().Find("No such file or directory")) << m_view.notes.back();
 }
 
 // A tag's text, however it is made, is no type and no length.
@@ -152,5 +161,7 @@ TEST_F(RunViewTest, ARunOutlivingItsViewTouchesNothing)
     run->SetRowId(7);
     ASSERT_TRUE(run->Run(RUN_PROBE, wxString()));
     view.reset(); // the window goes while its probe runs
-    EXPECT_TRUE(WaitFor([] { return MPlayer::LiveCount() == 0; }, 10000));
+    // The run still ends by itself and leaves no tool behind, although it
+    // has nobody to report to.
+    EXPECT_TRUE(WaitFor([] { return MPlayer::LiveCount() == 0 && LiveChildCount() == 0; }, 10000));
 }

@@ -66,7 +66,7 @@ TEST_F(Probe, ResultsGoToTheirOwnRowsWhateverHappensMeanwhile)
     Menu(m_frame, ID_MENU_DELETE);
     m_frame->m_selectedRow = -1;
     ASSERT_TRUE(WaitFor([] { return MPlayer::LiveCount() == 0; }, 10000));
-    ASSERT_EQ(2, m_frame->m_fileList->GetItemCount());
+    ASSERT_EQ(2, RowCount());
     EXPECT_EQ(TestClip("second.mp4", 2), Cell(second - 1, 1));
     EXPECT_EQ("0h 0m 2s", Cell(second - 1, 4));
     EXPECT_EQ("mov,mp4,m4a,3gp,3g2,mj2", Cell(second - 1, 3));

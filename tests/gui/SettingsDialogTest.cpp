@@ -471,7 +471,13 @@ TEST_F(SettingsTest, AFileNameWithoutExtension)
         wxID_CANCEL);
 }
 
-TEST_F(SettingsTest, PickingTheShownEntryAgainRunsItsRule)
+// Opens the codec lists as a user does: the lists grab the display, so the
+// test runs on a display of its own.
+class SettingsGrabbing : public SettingsTest
+{
+};
+
+TEST_F(SettingsGrabbing, PickingTheShownEntryAgainRunsItsRule)
 {
     AddAndSelect(TestClip("repick.avi", 1));
     const char* question = "Only AAC audio codec is available for the 3GP format.\nWould you like to switch to AAC "

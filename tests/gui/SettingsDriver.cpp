@@ -1,5 +1,7 @@
 #include "tests/gui/SettingsDriver.h"
 
+#include "tests/support/PrivateDisplay.h"
+
 #include "mainwin/Ids.h"
 #include "mainwin/MediaFrame.h"
 #include "tests/support/Gui.h"
@@ -29,6 +31,8 @@ void ShowOnScreen(wxDialog& dialog)
 
 void PickFromList(wxComboBox* box, const wxString& entry)
 {
+    // The open list grabs the whole display: the test needs one of its own.
+    ASSERT_TRUE(OnOwnDisplay()) << "a test that opens a list belongs to a fixture named ...Grabbing";
     ASSERT_TRUE(box->IsEnabled()) << "a user cannot pick " << entry << " in a disabled box";
     ASSERT_TRUE(box->IsShownOnScreen()) << "show the dialog first";
     const int index = box->FindString(entry, true);

@@ -3,6 +3,7 @@
 #include "mainwin/FileList.h"
 #include "mainwin/Ids.h"
 #include "mainwin/MediaFrame.h"
+#include "mainwin/Presets.h"
 #include "runner/MPlayer.h"
 #include "ui/CustomBGWin.h"
 #include "tests/support/FrameTest.h"
@@ -26,8 +27,8 @@ TEST_F(MainWindow, StartsInItsInitialState)
 
     for (int id : {ID_ADD, ID_DELETE, ID_SAVE_TO})
         EXPECT_TRUE(m_frame->FindWindow(id)->IsEnabled()) << id;
-    for (int id = ID_FORMAT_FIRST; id <= ID_FORMAT_LAST; ++id)
-        EXPECT_TRUE(m_frame->FindWindow(id)->IsEnabled()) << id;
+    for (int i = 0; i < kPresetCount; ++i)
+        EXPECT_TRUE(m_frame->FindWindow(kPresets[i].id)->IsEnabled()) << kPresets[i].id;
     for (int id : {ID_CONVERT, ID_ADVANCED, ID_PLAY, ID_STOP_PLAYBACK, ID_SET_START, ID_SET_END, ID_RESET_POSITIONS})
         EXPECT_FALSE(m_frame->FindWindow(id)->IsEnabled()) << id;
 
@@ -43,15 +44,21 @@ TEST_F(MainWindow, StartsInItsInitialState)
     EXPECT_EQ(1, m_frame->m_positionSlider->GetMax());
     EXPECT_EQ("0h 0m 0s", m_frame->m_positionSlider->GetToolTipText());
 
-    EXPECT_EQ(0, m_frame->m_fileList->GetItemCount());
-    ASSERT_EQ(6, m_frame->m_fileList->GetColumnCount());
-    const char* headings[] = {"", "File Name", "Size", "File Type", "Duration", "Status"};
-    for (int c = 0; c < 6; ++c)
+    EXPECT_EQ(0, RowCount());
+    const struct
     {
-        wxListItem column;
-        column.SetMask(wxLIST_MASK_TEXT);
-        m_frame->m_fileList->GetColumn(c, column);
-        EXPECT_EQ(headings[c], column.GetText());
+        const char* heading;
+        int width;
+    } columns[] = {{"", 21}, {"File Name", 342}, {"Size", 85}, {"File Type", 93}, {"Duration", 90}, {"Status", 85}};
+    ASSERT_EQ(6u, m_frame->m_fileList->GetColumnCount());
+    for (unsigned c = 0; c < 6; ++c)
+    {
+        EXPECT_EQ(columns[c].heading, m_frame->m_fileList->GetColumn(c)->GetTitle());
+        // The last column also takes what the others leave of the list's width.
+        if (c + 1 < 6)
+            EXPECT_EQ(columns[c].width, m_frame->m_fileList->GetColumn(c)->GetWidth()) << c;
+        else
+            EXPECT_LE(columns[c].width, m_frame->m_fileList->GetColumn(c)->GetWidth());
     }
 
     EXPECT_EQ("Audio Video Interleave (avi)", m_frame->FindWindow(2004)->GetToolTipText());
@@ -69,10 +76,11 @@ TEST_F(MainWindow, StartsInItsInitialState)
 
 TEST_F(MainWindow, FormatButtonsStandInTheirScreenOrder)
 {
-    const int order[] = {2004, 2005, 2009, 2008, 2006, 2007, 2011, 2012, 2013, 2010, 2016, 2014, 2015};
     int lastX = -1;
-    for (int id : order)
+    for (int place = 0; place < kPresetCount; ++place)
     {
+        ASSERT_NE(nullptr, PresetAtPlace(place)) << "no button at place " << place;
+        const int id = PresetAtPlace(place)->id;
         const wxRect r = m_frame->FindWindow(id)->GetRect();
         EXPECT_GT(r.x, lastX) << id;
         lastX = r.x;
@@ -113,7 +121,7 @@ TEST_F(MainWindow, MenusAndAccelerators)
         {ID_MENU_ADD, "&Add file\tAlt+A", wxACCEL_ALT, 'A'},   {ID_MENU_SAVE_TO, "&Save to\tAlt+S", wxACCEL_ALT, 'S'},
         {ID_MENU_DELETE, "&Delete file\tAlt+D", wxACCEL_ALT, 'D'}, {ID_QUIT, "&Quit\tAlt+Q", wxACCEL_ALT, 'Q'},
         {ID_CLEAR_ALL, "C&lear all\tAlt+L", wxACCEL_ALT, 'L'}, {ID_INSTRUCTIONS, "&Instructions\tF1", 0, WXK_F1},
-        {ID_ABOUT, "&About VORN\tF2", 0, WXK_F2},
+        {ID_ABOUT, "&About Tarnwick\tF2", 0, WXK_F2},
     };
     for (const Item& item : items)
     {
@@ -236,7 +244,7 @@ TEST_F(MainWindow, TheErrorTrapReportsAndStopsTheCurrentTool)
             wxCommandEvent event(wxEVT_MENU, 4321);
             m_frame->GetEventHandler()->SafelyProcessEvent(event);
         },
-        ExpectMessage("Error...", "An unexpected error has occurred and\nVORN may need to close\n\ndisk on fire",
+        ExpectMessage("Error...", "An unexpected error has occurred and\nTarnwick may need to close\n\ndisk on fire",
                       wxID_OK, wxICON_ERROR));
     EXPECT_EQ(nullptr, m_frame->m_player);
     EXPECT_TRUE(WaitFor([] { return LiveChildCount() == 0; }, 3000));
@@ -256,7 +264,7 @@ TEST_F(MainWindow, TheErrorTrapReportsAndStopsTheCurrentTool)
                 app.ReportCurrentException();
             }
         },
-        ExpectMessage("Error...", "An unexpected error has occurred and\nVORN may need to close\n\nearly"));
+        ExpectMessage("Error...", "An unexpected error has occurred and\nTarnwick may need to close\n\nearly"));
 
     // Something that is no std::exception is caught and reported too.
     wxTEST_DIALOG(
@@ -270,5 +278,5 @@ TEST_F(MainWindow, TheErrorTrapReportsAndStopsTheCurrentTool)
                 app.ReportCurrentException();
             }
         },
-        ExpectMessage("Error...", "An unexpected error has occurred and\nVORN may need to close\n\n"));
+        ExpectMessage("Error...", "An unexpected error has occurred and\nTarnwick may need to close\n\n"));
 }

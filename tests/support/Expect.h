@@ -62,6 +62,14 @@ private:
     long m_icon;
 };
 
+// The box Convert shows for a row in error.
+inline ExpectMessage ExpectRefusedFile()
+{
+    return ExpectMessage("Conversion Error...",
+                         "Tarnwick cannot convert this file due\nto file corruption or invalid data.", wxID_OK,
+                         wxICON_ERROR);
+}
+
 // The open-file chooser of "Add file": its prompt, a wildcard that offers
 // every accepted extension, then `path` (or all of `paths`) selected.
 class ExpectFile : public wxModalExpectation

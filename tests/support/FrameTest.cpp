@@ -57,43 +57,49 @@ void FrameTest::TearDown()
 
 long FrameTest::AddClip(const wxString& path, bool waitReady)
 {
-    const long row = m_frame->m_fileList->GetItemCount();
+    const long row = RowCount();
     m_frame->AddFile(path, ID_ADD);
+    EXPECT_EQ(row + 1, RowCount()) << "no row was added for " << path;
+    const long rowId = m_frame->RowIdOf(row);
     if (waitReady)
-        WaitFor([&] { return MPlayer::LiveCount() == 0; }, 10000);
+    {
+        EXPECT_TRUE(WaitFor([&] { return !m_frame->m_probes.Holds(rowId); }, 20000))
+            << "the probe of " << path << " did not end";
+    }
     return row;
+}
+
+long FrameTest::RowCount() const
+{
+    return static_cast<long>(m_frame->m_rows.Count());
 }
 
 void FrameTest::Select(long row)
 {
-    m_frame->m_fileList->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    m_frame->SelectRow(row);
     Pump(20);
 }
 
 void FrameTest::Deselect(long row)
 {
-    m_frame->m_fileList->SetItemState(row, 0, wxLIST_STATE_SELECTED);
+    m_frame->DeselectRow(row);
     Pump(20);
 }
 
 wxString FrameTest::Cell(long row, int column) const
 {
-    return m_frame->m_fileList->GetItemText(row, column);
+    return m_frame->m_fileList->ShownText(row, column);
 }
 
 int FrameTest::Image(long row) const
 {
-    wxListItem item;
-    item.SetId(row);
-    item.SetColumn(0);
-    item.SetMask(wxLIST_MASK_IMAGE);
-    m_frame->m_fileList->GetItem(item);
-    return item.GetImage();
+    const FileRow* record = m_frame->m_rows.At(row);
+    return record ? record->picture : PICTURE_NONE;
 }
 
 wxColour FrameTest::TextColour(long row) const
 {
-    return m_frame->m_fileList->GetItemTextColour(row);
+    return m_frame->m_fileList->ShownColour(row);
 }
 
 void FrameTest::ChooseFolder(const wxString& folder)

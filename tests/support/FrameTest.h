@@ -22,10 +22,13 @@ protected:
     void CreateInstall();
     void StartFrame();
 
-    // Adds a file through the drop path and waits for its probe to end.
+    // Adds a file as a drop does and, unless told not to, waits until the
+    // probe of its own row has ended. Returns the row's index.
     long AddClip(const wxString& path, bool waitReady = true);
+    long RowCount() const;
     void Select(long row);
     void Deselect(long row);
+    // What the list shows in this cell.
     wxString Cell(long row, int column) const;
     int Image(long row) const;
     wxColour TextColour(long row) const;

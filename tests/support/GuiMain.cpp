@@ -3,13 +3,17 @@
 // without a display.
 #include "app/ToolkitSetup.h"
 #include "app/MediaApp.h"
+#include "tests/support/Install.h"
+#include "tests/support/PrivateDisplay.h"
 #include "tests/support/TestHooks.h"
 
 #include <gdk/gdk.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 
 namespace
@@ -61,6 +65,21 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     if (testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
+    // A test that pops up lists, takes grabs or sends synthetic input runs
+    // on an X server of its own: tests running meanwhile share no pointer,
+    // keyboard or grab with it.
+    std::unique_ptr<PrivateDisplay> own;
+    if (OnOwnDisplay())
+    {
+        own = std::make_unique<PrivateDisplay>();
+        if (own->Name().empty())
+        {
+            fprintf(stderr, "no X server of its own could be started (Xvfb)\n");
+            return 1;
+        }
+        setenv("DISPLAY", own->Name().c_str(), 1);
+        SetServerChild(own->Pid());
+    }
     gdk_set_allowed_backends("x11");
     // Every window test has its own configuration folder (FrameTest); this
     // one holds whatever runs outside them, never the user's.

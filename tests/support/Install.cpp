@@ -194,6 +194,16 @@ MediaInfo ProbeMedia(const wxString& path)
     return info;
 }
 
+namespace
+{
+pid_t g_serverChild = 0;
+}
+
+void SetServerChild(pid_t pid)
+{
+    g_serverChild = pid;
+}
+
 int LiveChildCount()
 {
     const pid_t self = getpid();
@@ -215,7 +225,7 @@ int LiveChildCount()
         char state = 0;
         int ppid = 0;
         std::sscanf(content.c_str() + close + 1, " %c %d", &state, &ppid);
-        if (ppid == self && state != 'Z')
+        if (ppid == self && state != 'Z' && pid != g_serverChild)
             ++count;
     }
     closedir(proc);

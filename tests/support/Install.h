@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 #include <wx/string.h>
@@ -61,5 +62,7 @@ struct MediaInfo
 };
 MediaInfo ProbeMedia(const wxString& path);
 
-// Child processes of this test process still alive (not zombies).
+// Child processes of this test process still alive (not zombies), but for
+// the X server the process may run on (see SetServerChild).
 int LiveChildCount();
+void SetServerChild(pid_t pid);

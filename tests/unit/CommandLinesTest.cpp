@@ -89,3 +89,23 @@ TEST_F(CommandLines, NumberedOutputNames)
     EXPECT_EQ("/o/c_1000_Converted.avi", OutputPath("/o", "c", "avi", 1000));
     wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
 }
+
+TEST(JobFolder, ASubFolderStaysInsideTheOutputFolder)
+{
+    const struct
+    {
+        const char* folder;
+        const char* subFolder;
+        const char* expected;
+    } cases[] = {
+        {"/out", "", "/out"},
+        {"/out", "albums/first", "/out/albums/first"},
+        {"/out/", "a", "/out/a"},
+        {"/out", "/etc", "/out"},      // absolute: not below the folder
+        {"/out", "a/../../x", "/out"}, // would climb out
+        {"/out", "..", "/out"},
+        {"/out", "a..b", "/out/a..b"}, // only a whole ".." part climbs
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, JobFolder(c.folder, c.subFolder)) << c.subFolder;
+}

@@ -2,11 +2,14 @@
 #include "mainwin/Presets.h"
 
 #include <gtest/gtest.h>
+
 #include <wx/ffile.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/tokenzr.h>
 
 #include <cstdlib>
+#include <set>
 
 TEST(FileRules, AcceptedExtensions)
 {
@@ -71,12 +74,24 @@ TEST(FileRules, FolderDisplay)
     EXPECT_EQ("not chosen", FolderDisplay("not chosen"));
 }
 
-TEST(Presets, TheThirteenFormats)
+TEST(Presets, EveryRowIsOneButtonInItsOwnPlace)
 {
-    ASSERT_EQ(13, kPresetCount);
-    for (int id = 2004; id <= 2016; ++id)
-        EXPECT_NE(nullptr, FindPreset(id)) << id;
+    std::set<int> ids;
+    std::set<int> places;
+    for (int i = 0; i < kPresetCount; ++i)
+    {
+        const Preset& p = kPresets[i];
+        EXPECT_TRUE(ids.insert(p.id).second) << "two rows share the id " << p.id;
+        EXPECT_TRUE(places.insert(p.place).second) << "two buttons share the place " << p.place;
+        EXPECT_EQ(&p, FindPreset(p.id));
+        EXPECT_TRUE(wxFileExists(wxString(TARNWICK_SOURCE_DIR "/") + p.picture)) << p.picture;
+    }
+    // The places run from the left without a gap.
+    for (int place = 0; place < kPresetCount; ++place)
+        EXPECT_NE(nullptr, PresetAtPlace(place)) << place;
     EXPECT_EQ(nullptr, FindPreset(2017));
+    // The spelled-out texts: the Vorbis row's extension is "ogg" although
+    // its tooltip names oga, and its extra string has two blanks.
     EXPECT_STREQ("ogg", FindPreset(2016)->extension);
     EXPECT_STREQ("-qscale:a 1  -ac 2", FindPreset(2016)->extraArgs);
     EXPECT_STREQ(" (Xvid/DivX) - Default Setting", FindPreset(2009)->labelSuffix);
