@@ -191,11 +191,12 @@ void MediaFrame::OnConvertAll(wxCommandEvent&)
     whole.spanSec = 0;
     whole.toFileEnd = false;
     wxString refusals;
-    for (long row = 0; m_targetBytes > 0 && row < m_fileList->GetItemCount(); ++row)
+    for (long index = 0; m_targetBytes > 0 && index < static_cast<long>(m_rows.Count()); ++index)
     {
-        if (!batch->HasRow(RowIdOf(row)) || m_fileList->GetItemText(row, COL_STATUS).empty())
+        const FileRow* row = m_rows.At(index);
+        if (!batch->HasRow(row->id) || row->status == RowStatus::Probing)
             continue;
-        const wxString refusal = FitSizeRefusal(whole, m_fileList->GetItemText(row, COL_NAME));
+        const wxString refusal = FitSizeRefusal(whole, row->path);
         if (!refusal.empty())
             refusals << (refusals.empty() ? "" : "\n\n") << refusal;
     }

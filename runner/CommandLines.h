@@ -65,3 +65,8 @@ wxString NumberedOutputPath(const wxString& folder, const wxString& source,
 // counter used (0 for the plain name).
 wxString ChooseOutputPath(const wxString& folder, const wxString& source,
                           const wxString& extension, int* counter = nullptr);
+
+// Where a conversion's output goes: `folder`, or the relative `subFolder`
+// inside it. A sub-folder that could lead out of `folder` (absolute, or with
+// a ".." part) is not used.
+wxString JobFolder(const wxString& folder, const wxString& subFolder);

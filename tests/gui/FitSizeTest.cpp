@@ -7,6 +7,7 @@
 #include "mainwin/FileList.h"
 #include "mainwin/Ids.h"
 #include "mainwin/MediaFrame.h"
+#include "mainwin/Presets.h"
 #include "runner/FitPlan.h"
 #include "runner/FitSizeRun.h"
 #include "settings/CodecRules.h"
@@ -432,7 +433,7 @@ TEST_F(FitSizeWindow, ATypedSizeIsShownAndAnythingElseTurnsTheBoxBack)
     EXPECT_FALSE(m_frame->m_extraArgs.Contains("-crf")) << m_frame->m_extraArgs;
 
     // A preset afterwards has no size.
-    Click(m_frame, ID_FORMAT_FIRST);
+    Click(m_frame, kPresets[0].id);
     EXPECT_EQ(0, m_frame->m_targetBytes);
 }
 

@@ -72,7 +72,7 @@ protected:
     std::vector<wxString> Names() const
     {
         std::vector<wxString> names;
-        for (long row = 0; row < m_frame->m_fileList->GetItemCount(); ++row)
+        for (long row = 0; row < RowCount(); ++row)
             names.push_back(Cell(row, COL_NAME));
         return names;
     }
@@ -112,7 +112,7 @@ TEST_P(Folders, AddsEveryAcceptedFileUnderTheFolderInNameOrder)
     AddFolder(music, GetParam());
     EXPECT_EQ(ExpectedMusic(), Names());
     EXPECT_EQ(4, m_frame->m_fileCount);
-    for (long row = 0; row < m_frame->m_fileList->GetItemCount(); ++row)
+    for (long row = 0; row < RowCount(); ++row)
         EXPECT_EQ("ready", Cell(row, COL_STATUS)) << row;
     EXPECT_EQ("Ada/First", m_frame->OutputSubFolder(m_frame->RowIdOf(2)));
     EXPECT_EQ("", m_frame->OutputSubFolder(m_frame->RowIdOf(0)));

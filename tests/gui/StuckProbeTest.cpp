@@ -22,7 +22,7 @@ TEST_F(StuckProbe, TheOpenDialogAddsRegularFilesOnly)
     wxTEST_DIALOG(Click(m_frame, ID_ADD), ExpectFile(chosen),
                   ExpectMessage("Not added...", "Only regular files can be converted. Not added:\npipe.wav\nzero.wav",
                                 wxID_OK, wxICON_EXCLAMATION));
-    ASSERT_EQ(1, m_frame->m_fileList->GetItemCount());
+    ASSERT_EQ(1, RowCount());
     EXPECT_EQ(tone, Cell(0, 1));
     EXPECT_TRUE(WaitFor([] { return MPlayer::LiveCount() == 0; }, 10000));
     EXPECT_EQ("ready", Cell(0, 5));
@@ -50,7 +50,7 @@ TEST_F(StuckProbe, DeletingARowEndsItsRunningProbe)
     ASSERT_TRUE(WaitFor([] { return LiveChildCount() == 1; }, 3000));
     Select(row);
     Click(m_frame, ID_DELETE);
-    EXPECT_EQ(0, m_frame->m_fileList->GetItemCount());
+    EXPECT_EQ(0, RowCount());
     EXPECT_TRUE(WaitFor([] { return LiveChildCount() == 0; }, 2000)) << "the probe still runs";
     ExpectIdle();
 }

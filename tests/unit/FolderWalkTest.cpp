@@ -160,14 +160,6 @@ TEST(OutputPlace, FolderOfEachRow)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.folder, OutputFolderFor(c.outputDir, c.sub, c.source, c.nextToSource)) << c.source;
-
-    RowSubFolders store;
-    store.Set(3, "Ada/First");
-    store.Set(4, "");
-    EXPECT_EQ("Ada/First", store.Of(3));
-    EXPECT_EQ("", store.Of(4));
-    store.Forget(3);
-    EXPECT_EQ("", store.Of(3));
 }
 
 TEST(OutputPlace, SubFoldersAreMadeButNeverThroughALink)
