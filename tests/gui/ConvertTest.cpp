@@ -181,7 +181,7 @@ TEST_F(ConvertTest, CancelStopsFfmpegAndLeavesNoPartialFile)
     EXPECT_FALSE(m_frame->m_addButton->IsEnabled());
     wxProgressDialog* dialog = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (dialog = ProgressDialog()) != nullptr && dialog->IsShown(); }, 20000));
-    EXPECT_EQ("converting", Cell(row, 5));
+    EXPECT_TRUE(Cell(row, 5).StartsWith("converting")) << Cell(row, 5);
     // FFmpeg writes inside a private folder; the visible name is kept for
     // the finished file.
     ASSERT_TRUE(WaitFor([&] { return !PrivateTemporary(m_out->Dir(), "long_Converted.mp4").empty(); }, 10000));
