@@ -55,7 +55,10 @@ run)
     ;;
 test)
     cd build
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" env GDK_BACKEND=x11 \
+    # -noreset: an X server resets when its last client leaves, and a test
+    # that connects during that moment finds no display. Tests start and end
+    # all the time, so the server must stay up between them.
+    exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" env GDK_BACKEND=x11 \
         ctest --output-on-failure -j2 --timeout 600
     ;;
 *)

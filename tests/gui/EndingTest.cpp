@@ -17,10 +17,12 @@
 #include <wx/image.h>
 #include <wx/progdlg.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -700,7 +702,13 @@ TEST_F(EndingTest, AToolsIdIsForgottenWhenItsEndIsReported)
 {
     const long row = Add(Source("clip.mp4", TestClip("whole.mp4", 4)), Way::Drop);
     m_install->FakeTool("mply/mplayer", "exit 0");
-    m_install->FakeTool("conv/ffmpeg", kWriteOutput);
+    // FFmpeg ends only when the test lets it: starting a conversion lets the
+    // event loop run (its progress dialog opens), and an FFmpeg that ended
+    // meanwhile would have been taken in before the test looks.
+    const wxString go = m_out->Path("go");
+    m_install->FakeTool("conv/ffmpeg",
+                        std::string(wxString::Format("while [ ! -e '%s' ]; do sleep 0.05; done\n", go).utf8_str()) +
+                            kWriteOutput);
     struct Run
     {
         const char* name;
@@ -713,6 +721,7 @@ TEST_F(EndingTest, AToolsIdIsForgottenWhenItsEndIsReported)
     for (const Run& run : runs)
     {
         SCOPED_TRACE(run.name);
+        wxRemoveFile(go);
         if (std::string(run.name) == "preview")
         {
             Select(row);
@@ -727,6 +736,7 @@ TEST_F(EndingTest, AToolsIdIsForgottenWhenItsEndIsReported)
         ASSERT_NE(nullptr, player);
         const long pid = run.pid(player);
         ASSERT_NE(0, pid);
+        std::ofstream(go.utf8_str().data()) << "go";
         ASSERT_NO_FATAL_FAILURE(TakeInEndOf(static_cast<pid_t>(pid)));
         EXPECT_EQ(0, run.pid(player));
         ASSERT_TRUE(WaitIdle(10000));
@@ -821,7 +831,13 @@ TEST_F(OneWindow, ASecondStartHandsItsFilesAndFoldersOverAndEnds)
     const std::vector<std::string> expected{std::string(clip.utf8_str()), std::string(second.utf8_str()),
                                             std::string(tenth.utf8_str())};
     EXPECT_TRUE(WaitFor([&] { return Probed().size() >= 3; }, 10000));
-    EXPECT_EQ(expected, Probed());
+    // Probes run side by side, so the order in which they start says nothing;
+    // the order of the rows is checked where the window can be read.
+    std::vector<std::string> probed = Probed();
+    std::sort(probed.begin(), probed.end());
+    std::vector<std::string> sorted = expected;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, probed);
     EXPECT_EQ(1u, program.Windows().size()) << "one window only";
 
     // Nothing to hand over: the window comes to the front, the start ends.
