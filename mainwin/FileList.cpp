@@ -118,9 +118,11 @@ void ListCtrl::InsertColumns()
         int align;
         int width;
     };
+    // Status is wide enough for "converting 99%"; the name column, which
+    // clips long paths anyway, gives up the room.
     static const Column columns[] = {
-        {"", wxALIGN_CENTER, 21},       {"File Name", wxALIGN_LEFT, 342}, {"Size", wxALIGN_LEFT, 85},
-        {"File Type", wxALIGN_LEFT, 93}, {"Duration", wxALIGN_LEFT, 90},   {"Status", wxALIGN_LEFT, 85},
+        {"", wxALIGN_CENTER, 21},       {"File Name", wxALIGN_LEFT, 317}, {"Size", wxALIGN_LEFT, 85},
+        {"File Type", wxALIGN_LEFT, 93}, {"Duration", wxALIGN_LEFT, 90},   {"Status", wxALIGN_LEFT, 110},
     };
     static_assert(sizeof(columns) / sizeof(columns[0]) == COL_COUNT, "one heading per column");
     for (unsigned i = 0; i < COL_COUNT; ++i)

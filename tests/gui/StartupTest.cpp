@@ -49,7 +49,7 @@ TEST_F(MainWindow, StartsInItsInitialState)
     {
         const char* heading;
         int width;
-    } columns[] = {{"", 21}, {"File Name", 342}, {"Size", 85}, {"File Type", 93}, {"Duration", 90}, {"Status", 85}};
+    } columns[] = {{"", 21}, {"File Name", 317}, {"Size", 85}, {"File Type", 93}, {"Duration", 90}, {"Status", 110}};
     ASSERT_EQ(6u, m_frame->m_fileList->GetColumnCount());
     for (unsigned c = 0; c < 6; ++c)
     {
