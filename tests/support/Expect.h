@@ -160,22 +160,6 @@ private:
     int m_answer;
 };
 
-// Answers the summary of "Convert all" (a message box or, with failures, the failure
-// box) and keeps what it showed.
-class CaptureSummary : public wxModalExpectation
-{
-public:
-    explicit CaptureSummary(ShownMessage* shown) : m_shown(shown) {}
-
-protected:
-    int Invoke(wxDialog* dialog) const override
-    {
-        *m_shown = ReadMessage(dialog);
-        return m_shown->ok ? wxID_OK : wxID_NONE;
-    }
-    wxString GetDefaultDescription() const override { return "the summary of Convert all"; }
-
-private:
-    ShownMessage* m_shown;
-};
+// The summary of "Convert all" is a message box or a failure box like any other.
+using CaptureSummary = CaptureMessage;
 
