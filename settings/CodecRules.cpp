@@ -11,45 +11,45 @@ const char* const kSameAudioLabel = wxTRANSLATE("Same Audio Codec - Custom Setti
 const char* const kNotChosenLabel = wxTRANSLATE("not chosen");
 
 const VideoCodecRow kVideoCodecs[] = {
-    {wxTRANSLATE("Same Codec"), "-c:v copy", Pairing::None},
-    {wxTRANSLATE(".3gp (mobile)"), "-c:v mpeg4", Pairing::ThreeGp},
-    {wxTRANSLATE(".avi (H.263+)"), "-c:v h263p", Pairing::None},
-    {wxTRANSLATE(".avi (msmpeg4v2)"), "-c:v msmpeg4v2", Pairing::None},
-    {wxTRANSLATE(".avi (msmpeg4v3)"), "-c:v msmpeg4v3", Pairing::None},
-    {wxTRANSLATE(".avi (vp8)"), "-c:v libvpx", Pairing::None},
-    {wxTRANSLATE(".avi (xvid/divx)"), "-c:v libxvid", Pairing::None},
-    {wxTRANSLATE(".flv (libx264/H.264)"), "-c:v libx264", Pairing::Flv},
-    {wxTRANSLATE(".mkv (theora)"), "-c:v libtheora", Pairing::None},
-    {wxTRANSLATE(".mkv (vp8)"), "-c:v libvpx", Pairing::None},
-    {wxTRANSLATE(".mp4 (libx264)"), "-c:v libx264", Pairing::Mp4},
-    {wxTRANSLATE(".ogg (theora)"), "-c:v libtheora", Pairing::Ogg},
-    {wxTRANSLATE(".wmv (wmv1)"), "-c:v wmv1", Pairing::None},
-    {wxTRANSLATE(".wmv (wmv2)"), "-c:v wmv2", Pairing::None},
-    {wxTRANSLATE(".mkv (h265)"), "-c:v libx265", Pairing::None},
+    {wxTRANSLATE("Same Codec"), "", "-c:v copy", Pairing::None},
+    {wxTRANSLATE(".3gp (mobile)"), "3gp", "-c:v mpeg4", Pairing::ThreeGp},
+    {wxTRANSLATE(".avi (H.263+)"), "avi", "-c:v h263p", Pairing::None},
+    {wxTRANSLATE(".avi (msmpeg4v2)"), "avi", "-c:v msmpeg4v2", Pairing::None},
+    {wxTRANSLATE(".avi (msmpeg4v3)"), "avi", "-c:v msmpeg4v3", Pairing::None},
+    {wxTRANSLATE(".avi (vp8)"), "avi", "-c:v libvpx", Pairing::None},
+    {wxTRANSLATE(".avi (xvid/divx)"), "avi", "-c:v libxvid", Pairing::None},
+    {wxTRANSLATE(".flv (libx264/H.264)"), "flv", "-c:v libx264", Pairing::Flv},
+    {wxTRANSLATE(".mkv (theora)"), "mkv", "-c:v libtheora", Pairing::None},
+    {wxTRANSLATE(".mkv (vp8)"), "mkv", "-c:v libvpx", Pairing::None},
+    {wxTRANSLATE(".mp4 (libx264)"), "mp4", "-c:v libx264", Pairing::Mp4},
+    {wxTRANSLATE(".ogg (theora)"), "ogg", "-c:v libtheora", Pairing::Ogg},
+    {wxTRANSLATE(".wmv (wmv1)"), "wmv", "-c:v wmv1", Pairing::None},
+    {wxTRANSLATE(".wmv (wmv2)"), "wmv", "-c:v wmv2", Pairing::None},
+    {wxTRANSLATE(".mkv (h265)"), "mkv", "-c:v libx265", Pairing::None},
     // Apple's players want HEVC in MP4 tagged "hvc1".
-    {wxTRANSLATE(".mp4 (h265)"), "-c:v libx265 -tag:v hvc1", Pairing::Mp4},
-    {wxTRANSLATE(".webm (vp9)"), "-c:v libvpx-vp9", Pairing::WebM},
-    {wxTRANSLATE(".mkv (av1)"), "-c:v libsvtav1", Pairing::None},
-    {wxTRANSLATE("No Video"), "-vn", Pairing::None},
+    {wxTRANSLATE(".mp4 (h265)"), "mp4", "-c:v libx265 -tag:v hvc1", Pairing::Mp4},
+    {wxTRANSLATE(".webm (vp9)"), "webm", "-c:v libvpx-vp9", Pairing::WebM},
+    {wxTRANSLATE(".mkv (av1)"), "mkv", "-c:v libsvtav1", Pairing::None},
+    {wxTRANSLATE("No Video"), "", "-vn", Pairing::None},
 };
 const size_t kVideoCodecCount = sizeof(kVideoCodecs) / sizeof(kVideoCodecs[0]);
 
 const AudioCodecRow kAudioCodecs[] = {
-    {wxTRANSLATE("Same Codec"), "-c:a copy", false, false},
-    {wxTRANSLATE(".aac"), "-c:a aac -strict -2", false, true},
-    {wxTRANSLATE(".ac3"), "-c:a ac3", false, false},
-    {wxTRANSLATE(".mka (vorbis)"), "-c:a libvorbis", false, true},
-    {wxTRANSLATE(".mp3"), "-c:a libmp3lame", false, true},
-    {wxTRANSLATE(".ogg (flac)"), "-c:a flac", true, false},
-    {wxTRANSLATE(".ogg (vorbis)"), "-c:a libvorbis", false, true},
-    {wxTRANSLATE(".wav"), "-c:a adpcm_ima_wav", true, false},
-    {wxTRANSLATE(".wma (wmav1)"), "-c:a wmav1", true, false},
-    {wxTRANSLATE(".wma (wmav2)"), "-c:a wmav2", true, false},
-    {wxTRANSLATE(".opus"), "-c:a libopus", false, true},
+    {wxTRANSLATE("Same Codec"), "", "-c:a copy", false, false},
+    {wxTRANSLATE(".aac"), "aac", "-c:a aac -strict -2", false, true},
+    {wxTRANSLATE(".ac3"), "ac3", "-c:a ac3", false, false},
+    {wxTRANSLATE(".mka (vorbis)"), "mka", "-c:a libvorbis", false, true},
+    {wxTRANSLATE(".mp3"), "mp3", "-c:a libmp3lame", false, true},
+    {wxTRANSLATE(".ogg (flac)"), "ogg", "-c:a flac", true, false},
+    {wxTRANSLATE(".ogg (vorbis)"), "ogg", "-c:a libvorbis", false, true},
+    {wxTRANSLATE(".wav"), "wav", "-c:a adpcm_ima_wav", true, false},
+    {wxTRANSLATE(".wma (wmav1)"), "wma", "-c:a wmav1", true, false},
+    {wxTRANSLATE(".wma (wmav2)"), "wma", "-c:a wmav2", true, false},
+    {wxTRANSLATE(".opus"), "opus", "-c:a libopus", false, true},
     // FFmpeg writes FLAC into MP4 only as an experiment, as for ".ogg (flac)".
-    {wxTRANSLATE(".flac"), "-c:a flac", true, false},
-    {wxTRANSLATE(".m4a (alac)"), "-c:a alac", false, false},
-    {wxTRANSLATE("No Audio"), "-an", false, false},
+    {wxTRANSLATE(".flac"), "flac", "-c:a flac", true, false},
+    {wxTRANSLATE(".m4a (alac)"), "m4a", "-c:a alac", false, false},
+    {wxTRANSLATE("No Audio"), "", "-an", false, false},
 };
 const size_t kAudioCodecCount = sizeof(kAudioCodecs) / sizeof(kAudioCodecs[0]);
 const int kNoAudioIndex = static_cast<int>(kAudioCodecCount) - 1;
@@ -108,11 +108,29 @@ wxString FileLabel(const wxString& extension)
     return extension + _(kCustomSuffix);
 }
 
-// The label names the container: the part of a box entry after its first ".".
+// The label a codec entry leaves: the entry without its leading ".".
 wxString EntryLabel(const wxString& entry)
 {
     return entry.AfterFirst('.') + _(kCustomSuffix);
 }
+
+template <typename Row>
+const char* ContainerIn(const Row* rows, size_t count, const wxString& formatLabel)
+{
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (*rows[i].container && formatLabel == EntryLabel(_(rows[i].label)))
+            return rows[i].container;
+    }
+    return nullptr;
+}
+}
+
+const char* ContainerOfCodecLabel(const wxString& formatLabel)
+{
+    if (const char* video = ContainerIn(kVideoCodecs, kVideoCodecCount, formatLabel))
+        return video;
+    return ContainerIn(kAudioCodecs, kAudioCodecCount, formatLabel);
 }
 
 const VideoCodecRow& FindVideoCodec(const wxString& label)

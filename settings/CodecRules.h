@@ -30,11 +30,14 @@ enum class Pairing
     WebM
 };
 
-// A row of a codec box: the entry a person reads (shown translated) and
-// FFmpeg's arguments for it (never translated).
+// A row of a codec box: the entry a person reads (shown translated), the
+// container the converted file is written in (empty for "Same Codec" and
+// the "No" rows, which name none) and FFmpeg's arguments for it (never
+// translated).
 struct VideoCodecRow
 {
     const char* label;
+    const char* container;
     const char* args;
     Pairing rule;
 };
@@ -42,6 +45,7 @@ struct VideoCodecRow
 struct AudioCodecRow
 {
     const char* label;
+    const char* container;
     const char* args;
     bool refusedWithMp4;
     bool takesQuality; // the audio quality box applies
@@ -56,6 +60,11 @@ extern const size_t kAudioCodecCount;
 
 const VideoCodecRow& FindVideoCodec(const wxString& label);
 const AudioCodecRow& FindAudioCodec(const wxString& label);
+
+// The container of the codec row a format label was made from ("avi" for
+// "avi (vp8) - Custom Setting"), or nullptr when no row made it: a preset's
+// label, or one that names the source's own extension.
+const char* ContainerOfCodecLabel(const wxString& formatLabel);
 
 // A message box: caption, text and wxMessageBox style.
 struct Notice

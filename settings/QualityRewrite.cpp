@@ -92,10 +92,11 @@ wxString ExtensionFromLabel(const wxString& label, const wxString& sourcePath)
     }
     if (label == _(kNotChosenLabel))
         return kNotChosenLabel;
-    // The label's first word names the container: three letters for every
-    // codec entry, the source's own extension (which may be "ts" or "webm")
-    // after "Same Codec". Cutting that to three letters would give names
-    // like "web" or "ts " that FFmpeg knows no format for.
+    // A codec entry's row names its container; otherwise the label's first
+    // word does: a preset's extension, or the source's own (which may be
+    // "ts" or "webm") after "Same Codec".
+    if (const char* container = ContainerOfCodecLabel(label))
+        return container;
     return label.BeforeFirst(' ');
 }
 

@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <string>
 
 namespace
 {
@@ -92,6 +93,17 @@ const Target kTargets[] = {
     {".m4a (alac)",     0,    "m4a",  "-vn",              "-c:a alac",             1, "",         false, true,  true,  true,  true,  true,  nullptr},
 };
 // clang-format on
+
+const Target& TargetNamed(const char* name)
+{
+    for (const Target& t : kTargets)
+    {
+        if (std::string(t.name) == name)
+            return t;
+    }
+    ADD_FAILURE() << "no target " << name;
+    return kTargets[0];
+}
 
 class KeepStreamsTest : public testing::Test
 {
@@ -206,7 +218,7 @@ TEST_F(KeepStreamsTest, APhoneVideoKeepsItsDatesAndPlace)
 
     // Without "Keep original dates" the file is dated when it was made.
     const time_t before = time(nullptr);
-    const KeptContent today = Convert(phone, kTargets[2], false);
+    const KeptContent today = Convert(phone, TargetNamed("MP4"), false);
     EXPECT_GE(today.mtime, before - 1);
 }
 
@@ -225,7 +237,7 @@ TEST_F(KeepStreamsTest, PictureSubtitlesGoOnlyIntoMatroska)
 // only the first chapter.
 TEST_F(KeepStreamsTest, ATrimCutsTheChapters)
 {
-    const KeptContent kept = Convert(KeepFixture("film.mkv"), kTargets[13], true, 0, 1);
+    const KeptContent kept = Convert(KeepFixture("film.mkv"), TargetNamed("MKV (H.265)"), true, 0, 1);
     ASSERT_TRUE(kept.ok);
     EXPECT_EQ(1, kept.probe.chapterCount);
     EXPECT_EQ(2, kept.Count("audio"));
@@ -244,7 +256,7 @@ TEST_F(KeepStreamsTest, AStreamGoneSinceTheProbeIsLeftOut)
     gone.type = "subtitle";
     gone.codec = "subrip";
     m_goneStreams.push_back(gone);
-    const KeptContent kept = Convert(KeepFixture("film.mkv"), kTargets[13]);
+    const KeptContent kept = Convert(KeepFixture("film.mkv"), TargetNamed("MKV (H.265)"));
     ASSERT_TRUE(kept.ok);
     EXPECT_EQ(2, kept.Count("audio"));
     EXPECT_EQ("subrip", kept.CodecOf("subtitle"));

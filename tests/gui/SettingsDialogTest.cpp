@@ -5,6 +5,7 @@
 #include "mainwin/FileList.h"
 #include "mainwin/Ids.h"
 #include "mainwin/MediaFrame.h"
+#include "settings/CodecRules.h"
 #include "tests/gui/SettingsDriver.h"
 
 #include <wx/ffile.h>
@@ -70,16 +71,14 @@ TEST_F(SettingsTest, OpensWithItsDefaultsAndResetsThePreset)
             EXPECT_EQ("", m_frame->m_extraArgs);
             EXPECT_EQ("avi - Custom Setting", m_frame->m_formatText->GetValue());
 
-            EXPECT_EQ(19u, s.m_videoCodecCombo->GetCount());
-            EXPECT_EQ(".flv (libx264/H.264)", s.m_videoCodecCombo->GetString(7));
-            const std::vector<wxString> videoCodecs = Entries(s.m_videoCodecCombo);
-            EXPECT_EQ((std::vector<wxString>{".wmv (wmv2)", ".mkv (h265)", ".mp4 (h265)", ".webm (vp9)", ".mkv (av1)",
-                                             "No Video"}),
-                      std::vector<wxString>(videoCodecs.begin() + 13, videoCodecs.end()));
-            EXPECT_EQ(14u, s.m_audioCodecCombo->GetCount());
-            const std::vector<wxString> audioCodecs = Entries(s.m_audioCodecCombo);
-            EXPECT_EQ((std::vector<wxString>{".wma (wmav2)", ".opus", ".flac", ".m4a (alac)", "No Audio"}),
-                      std::vector<wxString>(audioCodecs.begin() + 9, audioCodecs.end()));
+            // The boxes show the codec tables, row by row.
+            std::vector<wxString> videoLabels, audioLabels;
+            for (size_t i = 0; i < kVideoCodecCount; ++i)
+                videoLabels.push_back(kVideoCodecs[i].label);
+            for (size_t i = 0; i < kAudioCodecCount; ++i)
+                audioLabels.push_back(kAudioCodecs[i].label);
+            EXPECT_EQ(videoLabels, Entries(s.m_videoCodecCombo));
+            EXPECT_EQ(audioLabels, Entries(s.m_audioCodecCombo));
             EXPECT_EQ((std::vector<wxString>{"Same Size", "160x120", "320x240", "640x480", "800x600", "1024x768",
                                              "2x Original Size"}),
                       Entries(s.m_videoSizeCombo));

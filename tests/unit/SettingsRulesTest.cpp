@@ -8,10 +8,25 @@
 #include <gtest/gtest.h>
 #include <wx/msgdlg.h>
 
+#include <string>
+#include <vector>
+
 namespace
 {
 const char* const kFlvRefusal =
     "FLV format is only available with AAC or MP3 audio codec.\nPlease select another video or audio codec.";
+
+using Labels = std::vector<std::string>;
+
+// The labels of a codec table's last `count` rows.
+template <typename Row>
+Labels LastLabels(const Row* rows, size_t rowCount, size_t count)
+{
+    Labels labels;
+    for (size_t i = rowCount - count; i < rowCount; ++i)
+        labels.push_back(rows[i].label);
+    return labels;
+}
 
 std::string Show(const std::optional<wxString>& value)
 {
@@ -77,7 +92,7 @@ TEST(VideoCodecRules, EachChoiceAgainstTheAudioBox)
          "3gp (mobile) - Custom Setting"},
         {".3gp (mobile)", ".mp3", true, true, "-c:v mpeg4", "-c:a aac -strict -2", 1, false, true, nullptr,
          "3gp (mobile) - Custom Setting"},
-        {".3gp (mobile)", ".mp3", false, true, "-c:v mpeg4", "-an", 13, true, true, nullptr,
+        {".3gp (mobile)", ".mp3", false, true, "-c:v mpeg4", "-an", kNoAudioIndex, true, true, nullptr,
          "3gp (mobile) - Custom Setting"},
         {".3gp (mobile)", "Same Codec", true, true, "-c:v mpeg4", "-c:a aac -strict -2", 1, false, true, nullptr,
          "3gp (mobile) - Custom Setting"},
@@ -143,7 +158,7 @@ TEST(VideoCodecRules, EachChoiceAgainstTheAudioBox)
         {".webm (vp9)", ".ogg (flac)", false, false, nullptr, nullptr, -1, false, true, webmRefusal,
          "mkv - Custom Setting"},
         {".webm (vp9)", ".aac", false, false, nullptr, nullptr, -1, false, true, webmRefusal, "mkv - Custom Setting"},
-        {".3gp (mobile)", ".opus", false, true, "-c:v mpeg4", "-an", 13, true, true, nullptr,
+        {".3gp (mobile)", ".opus", false, true, "-c:v mpeg4", "-an", kNoAudioIndex, true, true, nullptr,
          "3gp (mobile) - Custom Setting"},
         {".flv (libx264/H.264)", ".m4a (alac)", false, false, nullptr, nullptr, -1, false, true, flv.c_str(),
          "mkv - Custom Setting"},
@@ -190,15 +205,50 @@ TEST(VideoCodecRules, UnknownTextsCountAsTheLastRow)
 {
     EXPECT_STREQ("-vn", FindVideoCodec("mpeg2").args);
     EXPECT_STREQ("-an", FindAudioCodec(".amr").args);
-    EXPECT_EQ(19u, kVideoCodecCount);
-    EXPECT_EQ(14u, kAudioCodecCount);
-    // The newer entries stand just before "No Video" and "No Audio".
-    EXPECT_STREQ(".mkv (h265)", kVideoCodecs[14].label);
-    EXPECT_STREQ(".mkv (av1)", kVideoCodecs[17].label);
-    EXPECT_STREQ(".opus", kAudioCodecs[10].label);
-    EXPECT_STREQ(".m4a (alac)", kAudioCodecs[12].label);
-    EXPECT_STREQ(".aac", kAudioCodecs[kAacIndex].label);
+    EXPECT_STREQ("No Video", kVideoCodecs[kVideoCodecCount - 1].label);
     EXPECT_STREQ("No Audio", kAudioCodecs[kNoAudioIndex].label);
+    EXPECT_STREQ("Same Codec", kVideoCodecs[kSameCodecIndex].label);
+    EXPECT_STREQ("Same Codec", kAudioCodecs[kSameCodecIndex].label);
+    EXPECT_STREQ(".aac", kAudioCodecs[kAacIndex].label);
+    // The newer entries stand just before "No Video" and "No Audio".
+    EXPECT_EQ((Labels{".wmv (wmv2)", ".mkv (h265)", ".mp4 (h265)", ".webm (vp9)", ".mkv (av1)", "No Video"}),
+              LastLabels(kVideoCodecs, kVideoCodecCount, 6));
+    EXPECT_EQ((Labels{".wma (wmav2)", ".opus", ".flac", ".m4a (alac)", "No Audio"}),
+              LastLabels(kAudioCodecs, kAudioCodecCount, 5));
+}
+
+TEST(CodecTables, EachEntryWritesTheContainerItsRowNames)
+{
+    for (size_t i = 0; i < kVideoCodecCount; ++i)
+    {
+        const VideoCodecRow& row = kVideoCodecs[i];
+        const wxString label = row.label;
+        if (label == kSameCodec || label == kNoVideo)
+        {
+            EXPECT_STREQ("", row.container) << label;
+            continue;
+        }
+        // The entry reads as the container it makes, and the conversion writes it.
+        EXPECT_TRUE(label.StartsWith(wxString(".") + row.container + " ")) << label;
+        const char* audio = row.rule == Pairing::Ogg ? ".ogg (vorbis)" : "No Audio";
+        const VideoOutcome out = DecideVideoCodec(label, audio, "avi", true);
+        ASSERT_FALSE(out.refused) << label;
+        EXPECT_EQ(row.container, ExtensionFromLabel(out.label, "/m/a.avi")) << label;
+    }
+    for (size_t i = 0; i < kAudioCodecCount; ++i)
+    {
+        const AudioCodecRow& row = kAudioCodecs[i];
+        const wxString label = row.label;
+        if (label == kSameCodec || label == kNoAudio)
+        {
+            EXPECT_STREQ("", row.container) << label;
+            continue;
+        }
+        EXPECT_TRUE(label.StartsWith(wxString(".") + row.container)) << label;
+        const AudioOutcome out = DecideAudioCodec(label, kNoVideo, "avi");
+        ASSERT_TRUE(out.label) << label;
+        EXPECT_EQ(row.container, ExtensionFromLabel(*out.label, "/m/a.avi")) << label;
+    }
 }
 
 // ---------------------------------------------------------------- audio box
@@ -251,8 +301,8 @@ TEST(AudioCodecRules, EachChoiceAgainstTheVideoBox)
         {"Same Codec", ".ogg (theora)", false, false, "-c:a copy", -1, false, nullptr, nullptr},
         {".ogg (flac)", ".ogg (theora)", true, false, "-c:a flac", -1, false, nullptr, nullptr},
         // FLV turns a refused codec into no audio.
-        {".wav", ".flv (libx264/H.264)", true, false, "-an", 13, true, flv.c_str(), nullptr},
-        {".opus", ".flv (libx264/H.264)", true, true, "-an", 13, true, flv.c_str(), nullptr},
+        {".wav", ".flv (libx264/H.264)", true, false, "-an", kNoAudioIndex, true, flv.c_str(), nullptr},
+        {".opus", ".flv (libx264/H.264)", true, true, "-an", kNoAudioIndex, true, flv.c_str(), nullptr},
         {".mp3", ".flv (libx264/H.264)", true, true, "-c:a libmp3lame", -1, false, nullptr, nullptr},
         {"No Audio", ".flv (libx264/H.264)", false, false, "-an", -1, false, nullptr, nullptr},
         {"Same Codec", ".flv (libx264/H.264)", false, false, "-c:a copy", -1, false, nullptr, nullptr},
