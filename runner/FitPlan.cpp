@@ -181,6 +181,68 @@ double CorrectedBitrate(const FitRequest& request, double bitrate, double measur
     return corrected < kFloorVideoBitrate ? 0 : corrected;
 }
 
+double NextBitrate(const FitRequest& request, const std::vector<FitTry>& tries)
+{
+    const FitTry* under = nullptr; // within the target, at the highest bitrate
+    const FitTry* over = nullptr;  // above it, at the lowest
+    const FitTry* largest = nullptr;
+    for (const FitTry& t : tries)
+    {
+        if (t.bytes > request.targetBytes)
+        {
+            if (!over || t.bitrate < over->bitrate)
+                over = &t;
+            continue;
+        }
+        if (t.bytes <= 0)
+            continue;
+        if (!under || t.bitrate > under->bitrate)
+            under = &t;
+        if (!largest || t.bytes > largest->bytes)
+            largest = &t;
+    }
+    if (largest && largest->bytes >= request.targetBytes * kFillShare)
+        return 0;
+    if (static_cast<int>(tries.size()) >= kMostEncodes || (!under && !over))
+        return 0;
+    if (over && !under)
+        return CorrectedBitrate(request, over->bitrate, over->bytes);
+
+    double next;
+    const double aim = request.targetBytes * (kFillShare + 1) / 2;
+    if (over)
+    {
+        // Sizes grow with the bitrate, though not in proportion: read the
+        // bitrate for the aim off the line between the two.
+        if (over->bitrate <= under->bitrate || over->bytes <= under->bytes)
+            return 0;
+        next = under->bitrate +
+               (aim - under->bytes) * (over->bitrate - under->bitrate) / (over->bytes - under->bytes);
+        next = std::min(next, over->bitrate - 1);
+    }
+    else
+    {
+        // Only too small so far. A source that gave no more for a higher
+        // bitrate has no more to give.
+        for (const FitTry& t : tries)
+        {
+            if (&t != under && t.bitrate < under->bitrate && under->bytes < t.bytes * 1.05)
+                return 0;
+        }
+        FitRequest r = request;
+        r.spanSec = std::max(request.spanSec, 0.1);
+        const double fixed = ContainerOverhead(r.extension, r.spanSec) + r.audioBitrate * r.spanSec / 8;
+        const double videoMade = under->bytes - fixed;
+        if (videoMade <= 0)
+            return 0;
+        // At most four times as much: a file far below its target is one
+        // whose picture takes little at any bitrate.
+        next = under->bitrate * std::min((aim - fixed) / videoMade, 4.0);
+    }
+    next = std::floor(next);
+    return next > under->bitrate && next >= kFloorVideoBitrate ? next : 0;
+}
+
 wxString PassOptions(const FitCodec& codec, double videoBitrate, int pass, int passes,
                      const wxString& statsPrefix)
 {

@@ -6,6 +6,8 @@
 
 #include <wx/string.h>
 
+#include <vector>
+
 // Below this video bitrate (bits per second) a picture is unusable, however
 // small: a target that leaves less is refused.
 constexpr double kFloorVideoBitrate = 64000;
@@ -62,6 +64,29 @@ FitPlan PlanFit(const FitRequest& request);
 // `measuredBytes` at `bitrate`: the video's share of the miss is taken out.
 // 0 when even the floor would not fit.
 double CorrectedBitrate(const FitRequest& request, double bitrate, double measuredBytes);
+
+// An encode made so far: its video bitrate and what the finished file measured.
+struct FitTry
+{
+    double bitrate = 0;
+    double bytes = 0;
+};
+
+// A file within the target that reaches this share of it is kept; below
+// it, another encode closes in while encodes are left.
+constexpr double kFillShare = 0.90;
+// Encodes after the analysis pass, at most: the first, a correction and one
+// that closes in from both sides.
+constexpr int kMostEncodes = 3;
+
+// The video bitrate of the next encode after `tries`, or 0 when no further
+// encode is worth making: the largest file within the target fills it, the
+// encodes are spent, the next would fall below the floor, or a higher
+// bitrate no longer made the file larger (a source without the detail).
+// With a try on each side of the target the bitrate is read off the line
+// between the two nearest; with tries on one side only, the miss is taken
+// out of (or added to) the video's share.
+double NextBitrate(const FitRequest& request, const std::vector<FitTry>& tries);
 
 // The options that go after the video codec's own arguments for pass `pass`
 // (1-based) of `passes`, with the pass statistics under `statsPrefix`.

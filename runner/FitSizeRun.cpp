@@ -246,29 +246,45 @@ void FitSizeRun::PassDone()
         return;
     }
 
-    m_reachedBytes = FileBytes(m_lastOutput);
-    if (m_reachedBytes > 0 && m_reachedBytes <= m_request.targetBytes)
+    // The largest file within the target is kept while the encodes close in.
+    const double bytes = FileBytes(m_lastOutput);
+    m_tries.push_back({m_bitrate, bytes});
+    if (bytes > 0 && bytes <= m_request.targetBytes && bytes > m_reachedBytes)
+    {
+        if (!m_keptOutput.empty())
+            wxRemoveFile(m_keptOutput);
+        m_keptOutput = m_lastOutput;
+        m_reachedBytes = bytes;
+        m_keptBitrate = m_bitrate;
+    }
+    else
+        wxRemoveFile(m_lastOutput);
+
+    const double next = NextBitrate(m_request, m_tries);
+    if (next > 0)
+    {
+        // Once more at the new bitrate; a codec with two passes keeps the
+        // statistics of its first and only encodes again.
+        m_bitrate = next;
+        SetTotalWork(m_totalWork + static_cast<float>(m_request.spanSec));
+        StartPass(m_plan.passes);
+        return;
+    }
+    if (!m_keptOutput.empty())
     {
         Succeed();
         return;
     }
-    const wxString reached = FormatMegabytes(std::max(0.0, m_reachedBytes));
+    const wxString reached = FormatMegabytes(std::max(0.0, bytes));
     const wxString target = FormatMegabytes(m_request.targetBytes);
-    wxRemoveFile(m_lastOutput);
-    const double corrected = m_corrected ? 0 : CorrectedBitrate(m_request, m_bitrate, m_reachedBytes);
-    if (corrected <= 0)
-    {
+    if (static_cast<int>(m_tries.size()) >= kMostEncodes)
+        Fail(wxString::Format(_("The converted file came to %s MB, above the target of %s MB, after %d tries at "
+                                "lower bitrates. Nothing was kept."),
+                              reached, target, static_cast<int>(m_tries.size())));
+    else
         Fail(wxString::Format(_("The converted file came to %s MB, above the target of %s MB, and a lower "
                                 "bitrate would leave the picture unusable. Nothing was kept."),
                               reached, target));
-        return;
-    }
-    // Once more, at a bitrate lowered by the miss; a codec with two passes
-    // keeps the statistics of its first and encodes again.
-    m_corrected = true;
-    m_bitrate = corrected;
-    SetTotalWork(m_totalWork + static_cast<float>(m_request.spanSec));
-    StartPass(m_plan.passes);
 }
 
 bool FitSizeRun::MeasureSound()
@@ -300,9 +316,22 @@ void FitSizeRun::PassFailed()
         Fail(BlockedMessage("FFmpeg"));
         return;
     }
+    // A later encode that failed leaves the file already within the target.
+    if (!m_keptOutput.empty())
+    {
+        Succeed();
+        return;
+    }
     RunFailure failure = m_passFailure;
     failure.rowId = GetRowId();
     failure.name = m_name;
+    // Older codecs give up on a bitrate below what their coarsest
+    // quantiser needs (and FFmpeg may crash saying so).
+    if (failure.output.Contains("bitrate too low for this video"))
+        failure.reason = wxString::Format(_("'%s' cannot be made as small as %s MB with this video codec: it "
+                                            "needs a higher bitrate for this picture. A larger size or another "
+                                            "codec may work."),
+                                          m_name, FormatMegabytes(m_request.targetBytes));
     failure.message = wxString::Format(_("The conversion of '%s' failed:\n\n%s"), m_name, failure.reason);
     m_ending = true;
     if (RunView* view = m_outer.get())
@@ -317,7 +346,7 @@ void FitSizeRun::Succeed()
     OutputFile output;
     wxString error;
     if (output.Prepare(m_folder, m_job.source, m_job.extension, &error))
-        m_finalPath = output.Adopt(m_lastOutput, &error);
+        m_finalPath = output.Adopt(m_keptOutput, &error);
     if (m_finalPath.empty())
     {
         Fail(error);

@@ -2,9 +2,10 @@
 // controller like any other (one row, one progress, one end, Cancel); inside
 // it runs FFmpeg once per pass, each pass as a plain controller whose view is
 // this run: a first pass that only gathers statistics, the encode, and, when
-// the finished file is above the target, one more encode at a bitrate
-// lowered by the miss. The passes write into a private folder beside the
-// output; only a file within the target gets the output name.
+// the finished file is above the target or well below it, up to two more
+// encodes at a bitrate computed from the misses. The passes write into a
+// private folder beside the output; only the largest file within the target
+// gets the output name.
 #pragma once
 
 #include "runner/FitPlan.h"
@@ -12,6 +13,8 @@
 
 #include <wx/timer.h>
 #include <wx/weakref.h>
+
+#include <vector>
 
 // A controller for `job`: a target-size run when the job has a target, a
 // plain conversion otherwise.
@@ -32,11 +35,11 @@ public:
     // is stopped and the private folders go.
     bool Destroy() override;
 
-    // FFmpeg runs so far, and the size the finished file measured.
+    // FFmpeg runs so far, and the size of the file kept.
     int PassesTaken() const { return m_passesTaken; }
     double ReachedBytes() const { return m_reachedBytes; }
-    // The video bitrate of the last encode (bits per second).
-    double VideoBitrate() const { return m_bitrate; }
+    // The video bitrate of the encode that made the file kept (bits per second).
+    double VideoBitrate() const { return m_keptBitrate; }
     // Where the file went (empty until it is named).
     const wxString& FinalPath() const { return m_finalPath; }
 
@@ -83,7 +86,9 @@ private:
     RunFailure m_passFailure;
     bool m_passReported = false;
     wxString m_lastOutput;
-    bool m_corrected = false;
+    std::vector<FitTry> m_tries; // the encodes so far
+    wxString m_keptOutput;       // the largest of them within the target
+    double m_keptBitrate = 0;
     int m_passesTaken = 0;
     double m_reachedBytes = 0;
     wxString m_finalPath;

@@ -25,6 +25,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace
@@ -121,9 +123,28 @@ const FitCase kCases[] = {
     {"noiseVp9Opus", "noise.mkv", "-c:v libvpx-vp9", "webm", "-c:a libopus", " -b:a 48k -ac 2", 0.3, 0, 0, true},
     {"stillH264Copy", "still.mp4", "-c:v libx264", "mp4", "-c:a copy", " -ac 2", 0.3, 0, 0, false},
     {"clipMpeg4Aac", "clip3.mkv", "-c:v mpeg4", "avi", "-c:a aac -strict -2", " -b:a 64k -ac 2", 0.25, 0, 0, true},
+    // MPEG-4 misses by far: its correction lands near half the target, and
+    // an encode between the two closes in.
+    {"tightMpeg4Mp3", "clip3.mkv", "-c:v mpeg4", "avi", "-c:a libmp3lame", " -q:a 4 -ac 2", 0.15, 0, 0, true},
     {"trimmedH264Copy", "long.mkv", "-c:v libx264", "mkv", "-c:a copy", " -ac 2", 0.2, 4, 3, true},
     {"trimmedVp9Opus", "long.mkv", "-c:v libvpx-vp9", "webm", "-c:a libopus", " -b:a 48k -ac 2", 0.15, 4, 3, true},
 };
+
+const FitCase& CaseNamed(const char* name)
+{
+    for (const FitCase& c : kCases)
+    {
+        if (std::string(c.name) == name)
+            return c;
+    }
+    ADD_FAILURE() << "no case " << name;
+    return kCases[0];
+}
+
+void PrintTo(const FitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 ConversionJob JobOf(const FitCase& c)
 {
@@ -215,7 +236,7 @@ TEST_P(FitSizeTable, LandsWithinTheTarget)
         EXPECT_GE(size, 0.9 * target) << "passes " << m_view.passes;
     }
     EXPECT_GE(m_view.passes, 2);
-    EXPECT_LE(m_view.passes, 3);
+    EXPECT_LE(m_view.passes, 1 + kMostEncodes);
 
     // The span asked for, with its sound.
     const MediaInfo info = ProbeMedia(output);
@@ -257,7 +278,7 @@ double NamedSmallest(const wxString& refusal)
 TEST_F(FitSize, ARefusalNamesASizeThatWorks)
 {
     const wxString source = SourcePath("noise.mkv");
-    ConversionJob job = JobOf(kCases[0]);
+    ConversionJob job = JobOf(CaseNamed("noiseH264Aac"));
     job.targetBytes = 0.02e6;
     const wxString refusal = FitSizeRefusal(job, source);
     ASSERT_TRUE(refusal.Contains("smallest size that works")) << refusal;
@@ -274,7 +295,7 @@ TEST_F(FitSize, ARefusalNamesASizeThatWorks)
 TEST_F(FitSize, SoundLargerThanTheTargetIsRefused)
 {
     const wxString source = SourcePath("long.mkv");
-    ConversionJob job = JobOf(kCases[5]); // the sound copied: 128 kbit/s for 3 s
+    ConversionJob job = JobOf(CaseNamed("trimmedH264Copy")); // the sound copied: 128 kbit/s for 3 s
     job.targetBytes = 0.04e6;
     const wxString refusal = FitSizeRefusal(job, source);
     ASSERT_TRUE(refusal.Contains("smallest size that works")) << refusal;
@@ -316,36 +337,89 @@ TEST_F(FitSize, AFileAboveTheTargetIsEncodedOnceMoreAtALowerBitrate)
     const wxString log = m_tmp->Path("ffmpeg.log");
     OvershootingFfmpeg(m_install, log, true);
     const wxString source = SourcePath("noise.mkv");
-    Convert(source, JobOf(kCases[0]));
+    Convert(source, JobOf(CaseNamed("noiseH264Aac")));
 
     ASSERT_TRUE(m_view.failures.empty()) << m_view.failures[0].reason;
     EXPECT_EQ(RowState::Finished, m_view.states.back());
-    EXPECT_EQ(3, m_view.passes);
+    // The correction, taken from a padded miss, lands well below; one more
+    // encode goes between the two. (How close it comes says nothing here:
+    // no bitrate predicts the padding.)
     EXPECT_LE(wxFileName::GetSize(m_view.finalPath).ToDouble(), 0.35e6);
     const std::vector<double> rates = EncodeBitrates(log);
-    ASSERT_EQ(2u, rates.size());
+    ASSERT_EQ(static_cast<size_t>(m_view.passes - 1), rates.size());
+    ASSERT_GE(rates.size(), 2u);
     EXPECT_LT(rates[1], rates[0] * 0.8) << "the padding was a third of the target";
-    // The third pass counts in the bar: it went back once, when it was added.
+    if (rates.size() == 3)
+    {
+        EXPECT_GT(rates[2], rates[1]);
+        EXPECT_LT(rates[2], rates[0]);
+    }
+    // Each added pass counts in the bar: it goes back once for each.
     int drops = 0;
     for (size_t i = 1; i < m_view.times.size(); ++i)
         drops += m_view.times[i] < m_view.times[i - 1] ? 1 : 0;
-    EXPECT_LE(drops, 1);
+    EXPECT_LE(drops, m_view.passes - 2);
 }
 
 TEST_F(FitSize, AFileStillAboveTheTargetIsNotKept)
 {
     const wxString log = m_tmp->Path("ffmpeg.log");
     OvershootingFfmpeg(m_install, log, false);
-    Convert(SourcePath("noise.mkv"), JobOf(kCases[0]));
+    Convert(SourcePath("noise.mkv"), JobOf(CaseNamed("noiseH264Aac")));
 
     EXPECT_EQ(RowState::Failed, m_view.states.back());
     ASSERT_EQ(1u, m_view.failures.size());
     EXPECT_TRUE(m_view.failures[0].reason.Contains("above the target of 0.35 MB")) << m_view.failures[0].reason;
-    EXPECT_EQ(3, m_view.passes);
+    EXPECT_EQ(1 + kMostEncodes, m_view.passes);
     EXPECT_TRUE(IsEmptyFolder(m_out->Dir()));
     wxArrayString tmp;
     wxDir::GetAllFiles(m_tmp->Dir(), &tmp, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
     EXPECT_EQ(2u, tmp.size()) << "only the log and its mark: " << wxJoin(tmp, ' ');
+}
+
+// A later encode that fails leaves the file already made within the target.
+TEST_F(FitSize, AFailedLaterEncodeKeepsTheFileWithinTheTarget)
+{
+    const wxString log = m_tmp->Path("ffmpeg.log");
+    const std::string logPath(log.utf8_str());
+    // The first encode padded far above the target, the correction real,
+    // the encode after it failing.
+    m_install.FakeTool("conv/ffmpeg",
+                       "for last; do :; done\n"
+                       "echo \"$*\" >> '" + logPath + "'\n"
+                       "n=$(grep -c -- '-pass 2' '" + logPath + "')\n"
+                       "[ \"$n\" -ge 3 ] && { echo 'simulated failure' >&2; exit 1; }\n"
+                       "/usr/bin/ffmpeg \"$@\" || exit $?\n"
+                       "[ \"$n\" -eq 1 ] && head -c 250000 /dev/zero >> \"$last\"\n"
+                       "exit 0");
+    Convert(SourcePath("noise.mkv"), JobOf(CaseNamed("noiseH264Aac")));
+
+    ASSERT_TRUE(m_view.failures.empty()) << m_view.failures[0].reason;
+    EXPECT_EQ(RowState::Finished, m_view.states.back());
+    EXPECT_EQ(4, m_view.passes);
+    EXPECT_LE(wxFileName::GetSize(m_view.finalPath).ToDouble(), 0.35e6);
+    wxArrayString left;
+    wxDir::GetAllFiles(m_out->Dir(), &left, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+    EXPECT_EQ(1u, left.size()) << wxJoin(left, ' ');
+}
+
+// An older codec that cannot go as low as the target asks: FFmpeg gives up
+// on the bitrate, and the message says what to change.
+TEST_F(FitSize, AnOlderCodecThatCannotGoSoLowSaysSo)
+{
+    ConversionJob job = JobOf(CaseNamed("noiseH264Aac"));
+    job.videoArgs = "-c:v mpeg4";
+    job.extension = "avi";
+    job.targetBytes = 0.2e6;
+    Convert(SourcePath("noise.mkv"), job);
+
+    EXPECT_EQ(RowState::Failed, m_view.states.back());
+    ASSERT_EQ(1u, m_view.failures.size());
+    EXPECT_TRUE(m_view.failures[0].reason.Contains("cannot be made as small as 0.2 MB with this video codec"))
+        << m_view.failures[0].reason;
+    EXPECT_TRUE(m_view.failures[0].output.Contains("bitrate too low")) << m_view.failures[0].output;
+    EXPECT_TRUE(IsEmptyFolder(m_out->Dir()));
+    EXPECT_TRUE(IsEmptyFolder(m_tmp->Dir()));
 }
 
 // The settings dialog and Convert, as a user meets them.

@@ -7,8 +7,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
+FitRequest Request(double targetBytes, double spanSec, double audioBitrate, const char* videoArgs,
+                   const char* extension)
+{
+    FitRequest r;
+    r.targetBytes = targetBytes;
+    r.spanSec = spanSec;
+    r.audioBitrate = audioBitrate;
+    r.videoArgs = videoArgs;
+    r.extension = extension;
+    return r;
+}
+
 double Bytes(const FitRequest& r, double videoBitrate)
 {
     return (videoBitrate + r.audioBitrate) * r.spanSec / 8 + ContainerOverhead(r.extension, r.spanSec);
@@ -61,12 +75,7 @@ TEST(FitPlan, PlansFillTheTargetOrNameTheSmallestSizeThatWorks)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        FitRequest r;
-        r.targetBytes = c.targetBytes;
-        r.spanSec = c.spanSec;
-        r.audioBitrate = c.audioBitrate;
-        r.videoArgs = c.videoArgs;
-        r.extension = c.extension;
+        const FitRequest r = Request(c.targetBytes, c.spanSec, c.audioBitrate, c.videoArgs, c.extension);
         const FitPlan plan = PlanFit(r);
         EXPECT_EQ(c.refused, plan.refused);
         if (!plan.refused)
@@ -94,12 +103,7 @@ TEST(FitPlan, PlansFillTheTargetOrNameTheSmallestSizeThatWorks)
 
 TEST(FitPlan, AMissLowersTheBitrateByItsVideoShare)
 {
-    FitRequest r;
-    r.targetBytes = 1e6;
-    r.spanSec = 20;
-    r.audioBitrate = 64000;
-    r.videoArgs = "-c:v libx264";
-    r.extension = "mp4";
+    const FitRequest r = Request(1e6, 20, 64000, "-c:v libx264", "mp4");
     const double first = PlanFit(r).videoBitrate;
 
     // 8 % above the target: the next encode, if it misses by the same
@@ -115,6 +119,48 @@ TEST(FitPlan, AMissLowersTheBitrateByItsVideoShare)
     // A miss so large that the corrected bitrate falls below the floor: no
     // further try.
     EXPECT_EQ(0, CorrectedBitrate(r, first, 40e6));
+}
+
+// After each encode: another one while the largest file within the target
+// is short of the fill share and encodes are left, at a bitrate that closes
+// in on the target from the side or sides seen so far.
+TEST(FitPlan, EncodesCloseInOnTheTargetFromBothSides)
+{
+    const FitRequest r = Request(1e6, 20, 64000, "-c:v mpeg4", "avi");
+    const double b = PlanFit(r).videoBitrate;
+    const double under = 0.75e6;
+    const double over = 1.12e6;
+
+    // Filled, or spent: no more.
+    EXPECT_EQ(0, NextBitrate(r, {{b, 0.95e6}}));
+    EXPECT_EQ(0, NextBitrate(r, {{b, 1.2e6}, {b * 0.8, 1.05e6}, {b * 0.7, 1.01e6}}));
+    EXPECT_EQ(0, NextBitrate(r, {{b, 1.2e6}, {b * 0.8, 0.5e6}, {b * 0.9, 0.6e6}}));
+    EXPECT_EQ(0, NextBitrate(r, {}));
+
+    // Above only: the miss comes out of the video's share.
+    EXPECT_EQ(CorrectedBitrate(r, b, over), NextBitrate(r, {{b, over}}));
+
+    // One on each side: on the line between them, aimed between the fill
+    // share and the target.
+    const double low = b * 0.8;
+    const double between = NextBitrate(r, {{b, over}, {low, under}});
+    EXPECT_GT(between, low);
+    EXPECT_LT(between, b);
+    const double onLine = under + (between - low) * (over - under) / (b - low);
+    EXPECT_GT(onLine, r.targetBytes * kFillShare);
+    EXPECT_LT(onLine, r.targetBytes);
+    // A larger file at a lower bitrate makes no line to read.
+    EXPECT_EQ(0, NextBitrate(r, {{b, over}, {b * 1.2, under}}));
+
+    // Below only: the video's share grows to fill the target, four times at most.
+    const double up = NextBitrate(r, {{b, under}});
+    EXPECT_GT(up, b * r.targetBytes / under);
+    EXPECT_LT(up, b * 2);
+    EXPECT_DOUBLE_EQ(std::floor(b * 4), NextBitrate(r, {{b, 0.25e6}}));
+    // A higher bitrate that gave almost nothing more: the source has no
+    // more detail to spend it on.
+    EXPECT_EQ(0, NextBitrate(r, {{b, 0.3e6}, {b * 3, 0.31e6}}));
+    EXPECT_GT(NextBitrate(r, {{b, 0.3e6}, {b * 2, 0.6e6}}), b * 2);
 }
 
 TEST(FitPlan, PassOptionsFollowTheCodecsWayOfNamingAPass)
