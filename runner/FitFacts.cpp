@@ -10,27 +10,45 @@
 #include <wx/arrstr.h>
 #include <wx/file.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
 namespace
 {
+// The window waits for these reads, so none may take long: FFprobe is
+// stopped after this many seconds (coreutils' timeout, always there on
+// Debian), and the sound's packets are summed over the start of the file
+// only.
+const char* const kTimeLimit = "10";
+const double kScannedSeconds = 120;
+
 // Runs FFprobe with `options` on `path`, its report written into `report`
 // (never through a pipe, so a long report cannot stall it); the report's
-// lines, empty when it failed.
+// lines, empty when it failed or ran out of time.
 wxArrayString Probe(const wxString& path, const wxString& options, const wxString& report)
 {
+    wxArrayString lines;
+    const wxString ffprobe = AppPaths::Installed(kFfprobeTool);
+    if (!wxFileName::IsFileExecutable(ffprobe))
+        return lines;
     ArgVector argv;
-    AppendArg(argv, AppPaths::Installed(kFfprobeTool));
+    AppendArg(argv, "/usr/bin/timeout");
+    AppendOptions(argv, "-k 2");
+    AppendArg(argv, kTimeLimit);
+    AppendArg(argv, ffprobe);
     AppendOptions(argv, "-v error");
     AppendOptions(argv, options);
     AppendArg(argv, "-o");
     AppendArg(argv, report, true);
     AppendArg(argv, "-i");
     AppendArg(argv, wxFileName(path).GetAbsolutePath(), true);
-    wxArrayString lines;
     if (ExecuteTool(argv, wxEXEC_SYNC | wxEXEC_NOEVENTS, nullptr) != 0)
+    {
+        if (wxFileExists(report))
+            wxRemoveFile(report);
         return lines;
+    }
     wxFile file;
     wxString text;
     if (wxFileExists(report) && file.Open(report) && file.ReadAll(&text))
@@ -76,13 +94,17 @@ SourceFacts MeasureSource(const wxString& path, const wxString& scratchDir)
     if (ValueOf(audio, "bit_rate", &facts.audioBitrate) && facts.audioBitrate > 0)
         return facts;
 
-    // Matroska and others keep no bitrate in the header: the packets tell.
-    const wxArrayString packets =
-        Probe(path, "-select_streams a:0 -show_entries packet=size -of csv=p=0", report);
+    // Matroska and others keep no bitrate in the header: the packets of
+    // the file's start tell.
+    const wxArrayString packets = Probe(
+        path,
+        wxString::Format("-read_intervals %%+%.0f -select_streams a:0 -show_entries packet=size -of csv=p=0",
+                         kScannedSeconds),
+        report);
     double bytes = 0;
     for (const wxString& line : packets)
         bytes += ReadNumber(line);
-    facts.audioBitrate = bytes * 8 / facts.duration;
+    facts.audioBitrate = bytes * 8 / std::min(facts.duration, kScannedSeconds);
     return facts;
 }
 

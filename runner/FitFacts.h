@@ -1,7 +1,8 @@
 // What a conversion to a target size must know of its source before it
 // starts: the length, and the bitrate of a sound track that is copied as it
-// is. Read with FFprobe, synchronously: it reads the container's header (and,
-// only when the header has no bitrate, the sizes of the sound's packets).
+// is. Read with FFprobe, synchronously and within a time limit: it reads the
+// container's header (and, only when the header has no bitrate, the sizes of
+// the sound's packets in the file's first two minutes).
 #pragma once
 
 #include <wx/string.h>

@@ -23,6 +23,7 @@
 #include <wx/textdlg.h>
 #include <wx/utils.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <ostream>
@@ -301,6 +302,22 @@ TEST_F(FitSize, SoundLargerThanTheTargetIsRefused)
     ASSERT_TRUE(refusal.Contains("smallest size that works")) << refusal;
     // The sound alone is 48 kB.
     EXPECT_GT(NamedSmallest(refusal), 0.048e6) << refusal;
+}
+
+// The window waits for what the size needs to know of a file, but not for
+// ever: an FFprobe that hangs is stopped and the file is refused.
+TEST_F(FitSize, AProbeThatHangsIsStoppedAndTheFileRefused)
+{
+    const wxString source = SourcePath("noise.mkv");
+    const wxString pidFile = m_tmp->Path("ffprobe.pid");
+    m_install.FakeTool("conv/ffprobe", "echo $$ > '" + std::string(pidFile.utf8_str()) + "'\nexec sleep 600");
+    const wxString refusal = FitSizeRefusal(JobOf(CaseNamed("noiseH264Aac")), source);
+    EXPECT_EQ("The length of 'noise' could not be read, so it cannot be fitted to a size.", refusal);
+
+    std::string pid;
+    RunProgram({"cat", std::string(pidFile.utf8_str())}, &pid);
+    ASSERT_FALSE(pid.empty());
+    EXPECT_TRUE(WaitFor([&] { return kill(std::stoi(pid), 0) != 0; }, 5000)) << "the hanging FFprobe lives on";
 }
 
 // FFmpeg that writes a file larger than it was asked for: the real one,
