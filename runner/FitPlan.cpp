@@ -115,6 +115,33 @@ bool HasOption(const wxString& options, const wxString& option)
     return false;
 }
 
+// `text` as one word of an option string (see SplitOptions).
+wxString QuotedWord(const wxString& text)
+{
+    wxString out = "\"";
+    for (wxUniChar c : text)
+    {
+        if (c == '"' || c == '\\')
+            out << '\\';
+        out << c;
+    }
+    return out << '"';
+}
+
+// A value inside x265's "key=value:key=value" parameters: the folder of the
+// statistics comes from $TMPDIR and may hold any of the separators.
+wxString X265Value(const wxString& text)
+{
+    wxString out;
+    for (wxUniChar c : text)
+    {
+        if (c == ':' || c == '=' || c == '\\' || c == '\'')
+            out << '\\';
+        out << c;
+    }
+    return out;
+}
+
 double PayloadRoom(const FitRequest& r, double aim)
 {
     return r.targetBytes * aim - ContainerOverhead(r.extension, r.spanSec) - r.audioBitrate * r.spanSec / 8;
@@ -252,10 +279,11 @@ wxString PassOptions(const FitCodec& codec, double videoBitrate, int pass, int p
     // x265 analyses its first pass as thoroughly as the encode unless told
     // otherwise: three times the time for the same statistics.
     if (codec.style == PassStyle::X265Params)
-        options << wxString::Format(" -x265-params \"pass=%d:stats=%s.log%s\"", pass, statsPrefix,
-                                    pass == 1 ? ":slow-firstpass=0" : "");
+        options << " -x265-params "
+                << QuotedWord(wxString::Format("pass=%d:stats=%s%s", pass, X265Value(statsPrefix + ".log"),
+                                               pass == 1 ? ":slow-firstpass=0" : ""));
     else
-        options << wxString::Format(" -pass %d -passlogfile \"%s\"", pass, statsPrefix);
+        options << wxString::Format(" -pass %d -passlogfile ", pass) << QuotedWord(statsPrefix);
     return options;
 }
 

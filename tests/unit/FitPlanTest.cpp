@@ -188,6 +188,13 @@ TEST(FitPlan, PassOptionsFollowTheCodecsWayOfNamingAPass)
               SplitOptions(PassOptions(*x265, 250000, 1, 2, "/tmp/f/pass"))[3].text);
 
     EXPECT_EQ(" -b:v 250000", PassOptions(*x265, 250000, 1, 1, "/tmp/f/pass"));
+
+    // The folder comes from $TMPDIR: whatever it holds stays one argument,
+    // and x265's separators in it are escaped.
+    const wxString odd = "/tmp/a:b=c\"d\\e' f/pass";
+    EXPECT_EQ(odd, SplitOptions(PassOptions(*x264, 400000, 2, 2, odd))[5].text);
+    EXPECT_EQ("pass=2:stats=/tmp/a\\:b\\=c\"d\\\\e\\' f/pass.log",
+              SplitOptions(PassOptions(*x265, 250000, 2, 2, odd))[3].text);
 }
 
 TEST(FitPlan, TypedSizesAreNumbersAboveZero)
