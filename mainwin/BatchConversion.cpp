@@ -114,10 +114,9 @@ void BatchConversion::StartMore()
         m_running[controller] = Running{rowId, wxFileName(path).GetFullName(), 0};
         if (!controller->Run(ID_CONVERT, folder))
         {
-            // Refused for this file alone (no free name, a size it cannot
-            // fit): its row says so and the others go on.
-            const FileRow* refused = m_frame->m_rows.Find(rowId);
-            if (refused && refused->status == RowStatus::Failed)
+            // Refused for this file alone: its row says so and the others
+            // go on.
+            if (controller->RefusedForItsFile())
             {
                 controller->ShutDown();
                 continue;

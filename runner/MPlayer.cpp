@@ -87,6 +87,7 @@ bool MPlayer::Run(int mode, const wxString& folder)
 {
     m_commandLine.clear();
     m_mode = mode;
+    m_refusedForFile = false;
     const wxString name = m_file.GetName();
 
     bool started = false;
@@ -140,6 +141,7 @@ bool MPlayer::StartConversion(const wxString& folder)
     {
         // Refused before FFmpeg starts: the row says so, the box says why.
         m_output.reset();
+        m_refusedForFile = true;
         if (RunView* view = m_view.get())
         {
             RunFailure failure;

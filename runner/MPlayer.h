@@ -44,6 +44,10 @@ public:
     // false when nothing was started; the tool's message has then been shown.
     // A run of several passes (FitSizeRun) starts its own way.
     virtual bool Run(int mode, const wxString& folder);
+    // The last Run was refused for its file alone (no free output name, a
+    // folder that cannot be written): its row has failed and says why. A
+    // false Run without it is the tool's: missing or blocked.
+    bool RefusedForItsFile() const { return m_refusedForFile; }
 
     // Stops a running conversion: FFmpeg is killed, its partial output
     // removed, the row "cancelled". A conversion whose FFmpeg has already
@@ -106,6 +110,7 @@ private:
     wxTimer m_drainTimer;
     long m_rowId = -1;
     bool m_shutDown = false;
+    bool m_refusedForFile = false;
     bool m_launched = false;
     wxString m_commandLine;
 
