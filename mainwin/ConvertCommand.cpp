@@ -1,12 +1,12 @@
 // The Convert command: its checks, in a fixed order with fixed messages, and
 // the start of the conversion; and cancelling a running conversion.
 #include "app/AppPaths.h"
+#include "app/Configuration.h"
 #include "mainwin/BatchConversion.h"
 #include "mainwin/BatchNotice.h"
 #include "mainwin/FileList.h"
 #include "mainwin/Ids.h"
 #include "mainwin/MediaFrame.h"
-#include "mainwin/KeepDatesSetting.h"
 #include "mainwin/SimultaneousSetting.h"
 #include "runner/CommandLines.h"
 #include "runner/Execute.h"
@@ -137,7 +137,8 @@ ConversionJob MediaFrame::SelectedJob() const
     // An end of 0 means the length is unknown: convert the whole file.
     job.spanSec = m_endSec > 0 ? m_spanSec : 0;
     job.deviceFormat = m_deviceFormat;
-    job.keepDates = m_optionsMenu ? m_optionsMenu->IsChecked(ID_KEEP_DATES) : KeepOriginalDates();
+    job.keepDates =
+        m_optionsMenu ? m_optionsMenu->IsChecked(ID_KEEP_DATES) : Configuration::Get().KeepOriginalDates();
     if (const FileRow* row = m_rows.At(m_selectedRow))
         job.streams = row->streams;
     return job;
@@ -246,7 +247,7 @@ void MediaFrame::OnSimultaneous(wxCommandEvent&)
 void MediaFrame::OnKeepDates(wxCommandEvent&)
 {
     // The menu has already turned the check mark over.
-    SetKeepOriginalDates(m_optionsMenu->IsChecked(ID_KEEP_DATES));
+    Configuration::Get().SetKeepOriginalDates(m_optionsMenu->IsChecked(ID_KEEP_DATES));
 }
 
 wxString MediaFrame::OutputSubFolder(long rowId) const

@@ -1,8 +1,8 @@
 // The main window's menus, controls and sizer tree.
+#include "app/Configuration.h"
 #include "app/Icon.h"
 #include "mainwin/FileList.h"
 #include "mainwin/Ids.h"
-#include "mainwin/KeepDatesSetting.h"
 #include "mainwin/MediaFrame.h"
 #include "mainwin/Presets.h"
 #include "ui/CustomBGWin.h"
@@ -53,7 +53,7 @@ void MediaFrame::BuildMenus()
                           _("How many files Convert all converts at once"));
     m_optionsMenu->AppendCheckItem(ID_KEEP_DATES, _("Keep original dates"),
                                    _("Converted files take the modification time of their originals"));
-    m_optionsMenu->Check(ID_KEEP_DATES, KeepOriginalDates());
+    m_optionsMenu->Check(ID_KEEP_DATES, Configuration::Get().KeepOriginalDates());
     m_optionsMenu->AppendCheckItem(ID_SAVE_NEXT_TO_SOURCE, _("Save next to each source"),
                                    _("Write each converted file into its source's folder"));
 

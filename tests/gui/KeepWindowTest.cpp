@@ -4,7 +4,6 @@
 // and a failure's details show the added options.
 #include "app/Configuration.h"
 #include "mainwin/Ids.h"
-#include "mainwin/KeepDatesSetting.h"
 #include "mainwin/MediaFrame.h"
 #include "runner/MPlayer.h"
 #include "tests/support/FrameTest.h"
@@ -111,7 +110,7 @@ TEST_F(KeepWindow, KeepOriginalDatesIsOnUntilTurnedOffAndRemembered)
     // Turned off as the menu does it: the mark flips, then the command comes.
     m_frame->m_optionsMenu->Check(ID_KEEP_DATES, false);
     Menu(m_frame, ID_KEEP_DATES);
-    EXPECT_FALSE(KeepOriginalDates());
+    EXPECT_FALSE(Configuration::Get().KeepOriginalDates());
     const time_t before = time(nullptr);
     const KeptContent today = ConvertRow(phone, kMp4);
     EXPECT_GE(today.mtime, before - 1);
