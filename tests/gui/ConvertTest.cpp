@@ -13,7 +13,10 @@
 #include <wx/dir.h>
 #include <wx/filefn.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <ostream>
 
 namespace
 {
@@ -35,6 +38,11 @@ const PresetCase kPresetCases[] = {
     {2014, "wma", "", "wmav2", 0},          {2015, "mp3", "", "mp3", 0},
     {2016, "ogg", "", "vorbis", 0},
 };
+
+void PrintTo(const PresetCase& c, std::ostream* os)
+{
+    *os << c.id << " (" << c.extension << ")";
+}
 
 // The files a folder holds.
 wxArrayString FilesIn(const wxString& dir)
@@ -110,7 +118,20 @@ TEST_P(PresetConversion, WritesTheFormatItNames)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllThirteen, PresetConversion, testing::ValuesIn(kPresetCases),
+// A preset added to the table needs what its file must hold here.
+TEST(PresetCases, CoverEveryPreset)
+{
+    for (int i = 0; i < kPresetCount; ++i)
+    {
+        const Preset& preset = kPresets[i];
+        const auto c = std::find_if(std::begin(kPresetCases), std::end(kPresetCases),
+                                    [&](const PresetCase& candidate) { return candidate.id == preset.id; });
+        ASSERT_NE(std::end(kPresetCases), c) << "preset " << preset.id << " has no case";
+        EXPECT_STREQ(preset.extension, c->extension) << preset.id;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPreset, PresetConversion, testing::ValuesIn(kPresetCases),
                          [](const testing::TestParamInfo<PresetCase>& info) {
                              return std::to_string(info.param.id) + "_" + info.param.extension;
                          });

@@ -304,6 +304,25 @@ TEST_F(FitSize, SoundLargerThanTheTargetIsRefused)
     EXPECT_GT(NamedSmallest(refusal), 0.048e6) << refusal;
 }
 
+// x265 reads its statistics' place from "key=value:..." parameters; a
+// temporary folder whose name holds those separators still works.
+TEST_F(FitSize, X265PassesWorkInAnOddlyNamedTemporaryFolder)
+{
+    const wxString odd = m_tmp->Path("a:b=c'd");
+    ASSERT_TRUE(wxMkdir(odd, 0700));
+    setenv("TMPDIR", odd.utf8_str(), 1);
+    Convert(SourcePath("noise.mkv"), JobOf(CaseNamed("noiseH265Opus")));
+
+    ASSERT_TRUE(m_view.failures.empty()) << m_view.failures[0].reason << "\n" << m_view.failures[0].output;
+    EXPECT_LE(wxFileName::GetSize(m_view.finalPath).ToDouble(), CaseNamed("noiseH265Opus").targetMB * 1e6);
+    // The statistics went where they were meant to, and went: nothing is
+    // left beside the folder or in it.
+    EXPECT_TRUE(IsEmptyFolder(odd));
+    wxArrayString left;
+    wxDir::GetAllFiles(m_tmp->Dir(), &left, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+    EXPECT_EQ(0u, left.size()) << wxJoin(left, ' ');
+}
+
 // The window waits for what the size needs to know of a file, but not for
 // ever: an FFprobe that hangs is stopped and the file is refused.
 TEST_F(FitSize, AProbeThatHangsIsStoppedAndTheFileRefused)
@@ -582,27 +601,6 @@ size_t EntriesIn(const wxString& dir)
 }
 
 // Any message box: its text is kept.
-class KeepMessage : public wxModalExpectation
-{
-public:
-    explicit KeepMessage(wxString* text) : m_text(text) {}
-
-protected:
-    int Invoke(wxDialog* dialog) const override
-    {
-        const ShownMessage m = ReadMessage(dialog);
-        if (!m.ok)
-            return wxID_NONE;
-        EXPECT_EQ("Target size", m.title);
-        *m_text = m.text;
-        return wxID_OK;
-    }
-    wxString GetDefaultDescription() const override { return "a message box"; }
-
-private:
-    wxString* m_text;
-};
-
 class FitSizeBatch : public FitSizeWindow
 {
 protected:
@@ -671,8 +669,10 @@ TEST_F(FitSizeBatch, ConvertAllFitsEveryFileOrRefusesBeforeItStarts)
 
     // Too small for both: one message naming each file's smallest size.
     ChooseSize(".mp4 (libx264)", ".aac", "0.02");
-    wxString shown;
-    wxTEST_DIALOG(Menu(m_frame, ID_CONVERT_ALL), KeepMessage(&shown));
+    ShownMessage message;
+    wxTEST_DIALOG(Menu(m_frame, ID_CONVERT_ALL), CaptureMessage(&message));
+    EXPECT_EQ("Target size", message.title);
+    const wxString shown = message.text;
     EXPECT_EQ(2u, wxSplit(shown, '\n').size() / 2 + 1) << shown;
     EXPECT_TRUE(shown.Contains("'noise'") && shown.Contains("'clip3'")) << shown;
     EXPECT_FALSE(m_frame->m_batch);
