@@ -69,6 +69,7 @@ const Clip kClips[] = {
     {"moving-h265-opus", kMoving, "-c:v libx265", "mkv", "-c:a libopus", " -b:a 96k -ac 2"},
     {"moving-vp9-opus", kMoving, "-c:v libvpx-vp9", "webm", "-c:a libopus", " -b:a 96k -ac 2"},
     {"moving-mpeg4-mp3", kMoving, "-c:v mpeg4", "avi", "-c:a libmp3lame", " -q:a 4 -ac 2"},
+    {"moving-xvid-mp3", kMoving, "-c:v libxvid", "avi", "-c:a libmp3lame", " -q:a 4 -ac 2"},
 };
 const double kTargetsMB[] = {1.0, 0.4};
 

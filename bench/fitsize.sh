@@ -1,7 +1,7 @@
 #!/bin/bash
 # Builds and runs the target-size benchmark headless:
 #   bash bench/fitsize.sh
-# Five generated 8-second clips at 480x270, each fitted to 1 MB and 0.4 MB;
+# Six generated 8-second clips at 480x270, each fitted to 1 MB and 0.4 MB;
 # per conversion: target, size reached, passes, time, and one plain pass at
 # the same bitrate (its time and where its size lands).
 set -euo pipefail

@@ -8,17 +8,20 @@
 
 namespace
 {
-// Every codec here takes -b:v and has a rate control that can be given the
-// statistics of a first pass. Not here: copying (the stream keeps its own
-// size), no video, and SVT-AV1, whose FFmpeg wrapper of this generation
-// has no second pass and misses a bitrate by far.
+// Every codec here takes -b:v and, but for Xvid, has a rate control that
+// can be given the statistics of a first pass. Xvid's second pass lands at a
+// third of the bitrate asked and keeps its size when asked for more, so Xvid
+// encodes in single passes and the encodes that close in do the rest. Not
+// here: copying (the stream keeps its own size), no video, and SVT-AV1,
+// whose FFmpeg wrapper of this generation has no second pass and misses a
+// bitrate by far.
 const FitCodec kFitCodecs[] = {
     {"libx264", 2, PassStyle::PassFlag},
     {"libx265", 2, PassStyle::X265Params},
     {"libvpx", 2, PassStyle::PassFlag},
     {"libvpx-vp9", 2, PassStyle::PassFlag},
     {"libtheora", 2, PassStyle::PassFlag},
-    {"libxvid", 2, PassStyle::PassFlag},
+    {"libxvid", 1, PassStyle::PassFlag},
     {"mpeg4", 2, PassStyle::PassFlag},
     {"msmpeg4v2", 2, PassStyle::PassFlag},
     {"msmpeg4v3", 2, PassStyle::PassFlag},

@@ -127,6 +127,7 @@ const FitCase kCases[] = {
     // MPEG-4 misses by far: its correction lands near half the target, and
     // an encode between the two closes in.
     {"tightMpeg4Mp3", "clip3.mkv", "-c:v mpeg4", "avi", "-c:a libmp3lame", " -q:a 4 -ac 2", 0.15, 0, 0, true},
+    {"clipXvidMp3", "clip3.mkv", "-c:v libxvid", "avi", "-c:a libmp3lame", " -q:a 4 -ac 2", 0.25, 0, 0, true},
     {"trimmedH264Copy", "long.mkv", "-c:v libx264", "mkv", "-c:a copy", " -ac 2", 0.2, 4, 3, true},
     {"trimmedVp9Opus", "long.mkv", "-c:v libvpx-vp9", "webm", "-c:a libopus", " -b:a 48k -ac 2", 0.15, 4, 3, true},
 };
@@ -236,8 +237,11 @@ TEST_P(FitSizeTable, LandsWithinTheTarget)
     {
         EXPECT_GE(size, 0.9 * target) << "passes " << m_view.passes;
     }
-    EXPECT_GE(m_view.passes, 2);
-    EXPECT_LE(m_view.passes, 1 + kMostEncodes);
+    // The codec's planned passes (an analysis pass and the encode, or the
+    // encode alone), then up to the encodes that close in.
+    const int planned = FindFitCodec(c.videoArgs)->passes;
+    EXPECT_GE(m_view.passes, planned);
+    EXPECT_LE(m_view.passes, planned - 1 + kMostEncodes);
 
     // The span asked for, with its sound.
     const MediaInfo info = ProbeMedia(output);
@@ -250,7 +254,7 @@ TEST_P(FitSizeTable, LandsWithinTheTarget)
     for (size_t i = 0; i < m_view.times.size(); ++i)
     {
         EXPECT_LE(m_view.times[i], span + 0.5f);
-        if (i > 0 && m_view.passes == 2)
+        if (i > 0 && m_view.passes == planned)
         {
             EXPECT_GE(m_view.times[i], m_view.times[i - 1]) << "at report " << i;
         }
