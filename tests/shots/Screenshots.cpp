@@ -99,17 +99,24 @@ TEST_F(Shots, MainWindowStates)
 namespace
 {
 // Shows the summary of Convert all for its picture, then answers it.
-class ShootSummary : public wxModalExpectation
+// Takes a picture of a modal box and answers it with OK.
+class ShootBox : public wxModalExpectation
 {
+public:
+    explicit ShootBox(const wxString& name) : m_name(name) {}
+
 protected:
     int Invoke(wxDialog* dialog) const override
     {
         dialog->Show();
-        Shoot(dialog, "batch-summary");
+        Shoot(dialog, m_name);
         dialog->Hide();
         return wxID_OK;
     }
-    wxString GetDefaultDescription() const override { return "the summary of Convert all"; }
+    wxString GetDefaultDescription() const override { return "the box " + m_name; }
+
+private:
+    wxString m_name;
 };
 }
 
@@ -146,7 +153,7 @@ TEST_F(Shots, ConvertAllDialogAndSummary)
             Menu(m_frame, ID_CONVERT_ALL);
             ASSERT_TRUE(WaitFor([&] { return !m_frame->m_batch && MPlayer::LiveCount() == 0; }, 120000));
         },
-        ShootSummary());
+        ShootBox("batch-summary"));
 }
 
 TEST_F(Shots, AddingManyFiles)
@@ -190,4 +197,21 @@ TEST_F(Shots, SettingsWithATargetSize)
                   ExpectDialog("Target size"));
     Shoot(m_frame, "main-target-size");
     EXPECT_EQ("mp4 (libx264) - Custom Setting (25 MB)", m_frame->m_formatText->GetValue());
+}
+
+// The longest failure a size can end in, as its box shows it.
+TEST_F(Shots, ASizeTheCodecCannotReach)
+{
+    if (const char* folder = getenv("SHOTS_DIR"))
+        g_folder = folder;
+    wxFileName::Mkdir(g_folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    RunFailure failure;
+    failure.name = "Holiday in Lisbon";
+    failure.reason = "'Holiday in Lisbon' cannot be made as small as 0.2 MB with this video codec: it needs a "
+                     "higher bitrate for this picture. A larger size or another codec may work.";
+    failure.message = "The conversion of 'Holiday in Lisbon' failed:\n\n" + failure.reason;
+    failure.commandLine = "conv/ffmpeg -i \"Holiday in Lisbon.mp4\" -c:v mpeg4 -b:v 248355 -pass 2 ...";
+    failure.output = "[mpeg4 @ 0x55a669907d80] [lavc rc] Error: bitrate too low for this video with these "
+                     "parameters.";
+    wxTEST_DIALOG(ShowFailure(m_frame, failure), ShootBox("failure-size-too-small"));
 }
