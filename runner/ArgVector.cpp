@@ -84,3 +84,15 @@ wxString RenderCommand(const ArgVector& argv)
     }
     return line;
 }
+
+wxString EscapeQuotedValue(const wxString& text)
+{
+    wxString quoted;
+    for (wxUniChar c : text)
+    {
+        if (c == '\\' || c == '"')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted;
+}

@@ -25,6 +25,10 @@ using ArgVector = std::vector<Arg>;
 // Outside quotes every character but the quote is literal.
 ArgVector SplitOptions(const wxString& options);
 
+// Any text as it goes between the double quotes of an option value that
+// SplitOptions splits (a file path, a filter): "\\" and "\"" escaped.
+wxString EscapeQuotedValue(const wxString& text);
+
 void AppendOptions(ArgVector& argv, const wxString& options);
 void AppendArg(ArgVector& argv, const wxString& text, bool quoted = false);
 

@@ -118,19 +118,6 @@ bool HasOption(const wxString& options, const wxString& option)
     return false;
 }
 
-// `text` as one word of an option string (see SplitOptions).
-wxString QuotedWord(const wxString& text)
-{
-    wxString out = "\"";
-    for (wxUniChar c : text)
-    {
-        if (c == '"' || c == '\\')
-            out << '\\';
-        out << c;
-    }
-    return out << '"';
-}
-
 // A value inside x265's "key=value:key=value" parameters: the folder of the
 // statistics comes from $TMPDIR and may hold any of the separators.
 wxString X265Value(const wxString& text)
@@ -145,9 +132,17 @@ wxString X265Value(const wxString& text)
     return out;
 }
 
+// What the file holds besides the picture: the container's overhead and the
+// sound, for the request's span (at least a tenth of a second).
+double FixedBytes(const FitRequest& r)
+{
+    const double span = std::max(r.spanSec, 0.1);
+    return ContainerOverhead(r.extension, span) + r.audioBitrate * span / 8;
+}
+
 double PayloadRoom(const FitRequest& r, double aim)
 {
-    return r.targetBytes * aim - ContainerOverhead(r.extension, r.spanSec) - r.audioBitrate * r.spanSec / 8;
+    return r.targetBytes * aim - FixedBytes(r);
 }
 }
 
@@ -179,15 +174,12 @@ FitPlan PlanFit(const FitRequest& request)
     plan.passes = codec ? codec->passes : 1;
     const double span = std::max(request.spanSec, 0.1);
 
-    const double smallest = (ContainerOverhead(request.extension, span) +
-                             (request.audioBitrate + kFloorVideoBitrate) * span / 8) / kFirstAim;
+    const double smallest = (FixedBytes(request) + kFloorVideoBitrate * span / 8) / kFirstAim;
     // Written and read back in hundredths of a MB, so the size the message
     // names is one that this plan accepts.
     plan.smallestBytes = std::ceil(smallest / 10000) * 10000;
 
-    FitRequest r = request;
-    r.spanSec = span;
-    const double room = PayloadRoom(r, kFirstAim) * 8 / span;
+    const double room = PayloadRoom(request, kFirstAim) * 8 / span;
     // A target at the smallest size lands on the floor itself; rounding
     // must not turn it away.
     plan.refused = !codec || room + 1e-6 < kFloorVideoBitrate;
@@ -197,11 +189,8 @@ FitPlan PlanFit(const FitRequest& request)
 
 double CorrectedBitrate(const FitRequest& request, double bitrate, double measuredBytes)
 {
-    FitRequest r = request;
-    r.spanSec = std::max(request.spanSec, 0.1);
-    const double fixed = ContainerOverhead(r.extension, r.spanSec) + r.audioBitrate * r.spanSec / 8;
-    const double videoMade = measuredBytes - fixed;
-    const double videoRoom = PayloadRoom(r, kCorrectionAim);
+    const double videoMade = measuredBytes - FixedBytes(request);
+    const double videoRoom = PayloadRoom(request, kCorrectionAim);
     double corrected;
     if (videoMade <= 0)
         corrected = bitrate * kCorrectionAim; // the overhead was underrated: aim lower all the same
@@ -259,9 +248,7 @@ double NextBitrate(const FitRequest& request, const std::vector<FitTry>& tries)
             if (&t != under && t.bitrate < under->bitrate && under->bytes < t.bytes * 1.05)
                 return 0;
         }
-        FitRequest r = request;
-        r.spanSec = std::max(request.spanSec, 0.1);
-        const double fixed = ContainerOverhead(r.extension, r.spanSec) + r.audioBitrate * r.spanSec / 8;
+        const double fixed = FixedBytes(request);
         const double videoMade = under->bytes - fixed;
         if (videoMade <= 0)
             return 0;
@@ -283,10 +270,12 @@ wxString PassOptions(const FitCodec& codec, double videoBitrate, int pass, int p
     // otherwise: three times the time for the same statistics.
     if (codec.style == PassStyle::X265Params)
         options << " -x265-params "
-                << QuotedWord(wxString::Format("pass=%d:stats=%s%s", pass, X265Value(statsPrefix + ".log"),
-                                               pass == 1 ? ":slow-firstpass=0" : ""));
+                << "\"" << EscapeQuotedValue(wxString::Format("pass=%d:stats=%s%s", pass,
+                                                             X265Value(statsPrefix + ".log"),
+                                                             pass == 1 ? ":slow-firstpass=0" : ""))
+                << "\"";
     else
-        options << wxString::Format(" -pass %d -passlogfile ", pass) << QuotedWord(statsPrefix);
+        options << wxString::Format(" -pass %d -passlogfile \"", pass) << EscapeQuotedValue(statsPrefix) << "\"";
     return options;
 }
 

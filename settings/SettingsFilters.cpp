@@ -6,6 +6,7 @@
 
 #include "app/AppPaths.h"
 #include "mainwin/MediaFrame.h"
+#include "runner/ArgVector.h"
 #include "runner/CommandLines.h"
 #include "runner/Execute.h"
 #include "settings/BorderRun.h"

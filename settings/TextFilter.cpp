@@ -1,5 +1,6 @@
 #include "settings/TextFilter.h"
 
+#include "runner/ArgVector.h"
 #include "runner/CommandLines.h"
 
 namespace
@@ -15,18 +16,6 @@ bool IsFilterBlank(wxUniChar c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
-}
-
-wxString EscapeQuotedValue(const wxString& text)
-{
-    wxString quoted;
-    for (wxUniChar c : text)
-    {
-        if (c == '\\' || c == '"')
-            quoted += '\\';
-        quoted += c;
-    }
-    return quoted;
 }
 
 wxString EscapeDrawText(const wxString& typed)

@@ -13,10 +13,6 @@
 
 #include <wx/string.h>
 
-// Any text as it goes between the double quotes of an option value that the
-// program's tokenizer splits (a file path, a filter): "\\" and "\"" escaped.
-wxString EscapeQuotedValue(const wxString& text);
-
 // The text as it goes between the template's single quotes.
 wxString EscapeDrawText(const wxString& typed);
 

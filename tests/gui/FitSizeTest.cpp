@@ -14,6 +14,7 @@
 #include "tests/gui/SettingsDriver.h"
 #include "tests/support/Gui.h"
 #include "tests/support/Install.h"
+#include "tests/support/TableRow.h"
 #include "runner/TimeText.h"
 
 #include <gtest/gtest.h>
@@ -131,17 +132,6 @@ const FitCase kCases[] = {
     {"trimmedH264Copy", "long.mkv", "-c:v libx264", "mkv", "-c:a copy", " -ac 2", 0.2, 4, 3, true},
     {"trimmedVp9Opus", "long.mkv", "-c:v libvpx-vp9", "webm", "-c:a libopus", " -b:a 48k -ac 2", 0.15, 4, 3, true},
 };
-
-const FitCase& CaseNamed(const char* name)
-{
-    for (const FitCase& c : kCases)
-    {
-        if (std::string(c.name) == name)
-            return c;
-    }
-    ADD_FAILURE() << "no case " << name;
-    return kCases[0];
-}
 
 void PrintTo(const FitCase& c, std::ostream* os)
 {
@@ -283,7 +273,7 @@ double NamedSmallest(const wxString& refusal)
 TEST_F(FitSize, ARefusalNamesASizeThatWorks)
 {
     const wxString source = SourcePath("noise.mkv");
-    ConversionJob job = JobOf(CaseNamed("noiseH264Aac"));
+    ConversionJob job = JobOf(RowNamed(kCases, "noiseH264Aac"));
     job.targetBytes = 0.02e6;
     const wxString refusal = FitSizeRefusal(job, source);
     ASSERT_TRUE(refusal.Contains("smallest size that works")) << refusal;
@@ -300,7 +290,7 @@ TEST_F(FitSize, ARefusalNamesASizeThatWorks)
 TEST_F(FitSize, SoundLargerThanTheTargetIsRefused)
 {
     const wxString source = SourcePath("long.mkv");
-    ConversionJob job = JobOf(CaseNamed("trimmedH264Copy")); // the sound copied: 128 kbit/s for 3 s
+    ConversionJob job = JobOf(RowNamed(kCases, "trimmedH264Copy")); // the sound copied: 128 kbit/s for 3 s
     job.targetBytes = 0.04e6;
     const wxString refusal = FitSizeRefusal(job, source);
     ASSERT_TRUE(refusal.Contains("smallest size that works")) << refusal;
@@ -315,10 +305,10 @@ TEST_F(FitSize, X265PassesWorkInAnOddlyNamedTemporaryFolder)
     const wxString odd = m_tmp->Path("a:b=c'd");
     ASSERT_TRUE(wxMkdir(odd, 0700));
     setenv("TMPDIR", odd.utf8_str(), 1);
-    Convert(SourcePath("noise.mkv"), JobOf(CaseNamed("noiseH265Opus")));
+    Convert(SourcePath("noise.mkv"), JobOf(RowNamed(kCases, "noiseH265Opus")));
 
     ASSERT_TRUE(m_view.failures.empty()) << m_view.failures[0].reason << "\n" << m_view.failures[0].output;
-    EXPECT_LE(wxFileName::GetSize(m_view.finalPath).ToDouble(), CaseNamed("noiseH265Opus").targetMB * 1e6);
+    EXPECT_LE(wxFileName::GetSize(m_view.finalPath).ToDouble(), RowNamed(kCases, "noiseH265Opus").targetMB * 1e6);
     // The statistics went where they were meant to, and went: nothing is
     // left beside the folder or in it.
     EXPECT_TRUE(IsEmptyFolder(odd));
@@ -334,7 +324,7 @@ TEST_F(FitSize, AProbeThatHangsIsStoppedAndTheFileRefused)
     const wxString source = SourcePath("noise.mkv");
     const wxString pidFile = m_tmp->Path("ffprobe.pid");
     m_install.FakeTool("conv/ffprobe", "echo $$ > '" + std::string(pidFile.utf8_str()) + "'\nexec sleep 600");
-    const wxString refusal = FitSizeRefusal(JobOf(CaseNamed("noiseH264Aac")), source);
+    const wxString refusal = FitSizeRefusal(JobOf(RowNamed(kCases, "noiseH264Aac")), source);
     EXPECT_EQ("The length of 'noise' could not be read, so it cannot be fitted to a size.", refusal);
 
     std::string pid;
@@ -377,7 +367,7 @@ TEST_F(FitSize, AFileAboveTheTargetIsEncodedOnceMoreAtALowerBitrate)
     const wxString log = m_tmp->Path("ffmpeg.log");
     OvershootingFfmpeg(m_install, log, true);
     const wxString source = SourcePath("noise.mkv");
-    Convert(source, JobOf(CaseNamed("noiseH264Aac")));
+    Convert(source, JobOf(RowNamed(kCases, "noiseH264Aac")));
 
     ASSERT_TRUE(m_view.failures.empty()) << m_view.failures[0].reason;
     EXPECT_EQ(RowState::Finished, m_view.states.back());
@@ -405,7 +395,7 @@ TEST_F(FitSize, AFileStillAboveTheTargetIsNotKept)
 {
     const wxString log = m_tmp->Path("ffmpeg.log");
     OvershootingFfmpeg(m_install, log, false);
-    Convert(SourcePath("noise.mkv"), JobOf(CaseNamed("noiseH264Aac")));
+    Convert(SourcePath("noise.mkv"), JobOf(RowNamed(kCases, "noiseH264Aac")));
 
     EXPECT_EQ(RowState::Failed, m_view.states.back());
     ASSERT_EQ(1u, m_view.failures.size());
@@ -432,7 +422,7 @@ TEST_F(FitSize, AFailedLaterEncodeKeepsTheFileWithinTheTarget)
                        "/usr/bin/ffmpeg \"$@\" || exit $?\n"
                        "[ \"$n\" -eq 1 ] && head -c 250000 /dev/zero >> \"$last\"\n"
                        "exit 0");
-    Convert(SourcePath("noise.mkv"), JobOf(CaseNamed("noiseH264Aac")));
+    Convert(SourcePath("noise.mkv"), JobOf(RowNamed(kCases, "noiseH264Aac")));
 
     ASSERT_TRUE(m_view.failures.empty()) << m_view.failures[0].reason;
     EXPECT_EQ(RowState::Finished, m_view.states.back());
@@ -447,7 +437,7 @@ TEST_F(FitSize, AFailedLaterEncodeKeepsTheFileWithinTheTarget)
 // on the bitrate, and the message says what to change.
 TEST_F(FitSize, AnOlderCodecThatCannotGoSoLowSaysSo)
 {
-    ConversionJob job = JobOf(CaseNamed("noiseH264Aac"));
+    ConversionJob job = JobOf(RowNamed(kCases, "noiseH264Aac"));
     job.videoArgs = "-c:v mpeg4";
     job.extension = "avi";
     job.targetBytes = 0.2e6;

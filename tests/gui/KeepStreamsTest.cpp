@@ -7,6 +7,7 @@
 #include "runner/ProbeResult.h"
 #include "tests/support/Gui.h"
 #include "tests/support/Install.h"
+#include "tests/support/TableRow.h"
 #include "tests/support/KeepFixtures.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,6 @@
 
 #include <cstdio>
 #include <ctime>
-#include <string>
 
 namespace
 {
@@ -93,17 +93,6 @@ const Target kTargets[] = {
     {".m4a (alac)",     0,    "m4a",  "-vn",              "-c:a alac",             1, "",         false, true,  true,  true,  true,  true,  nullptr},
 };
 // clang-format on
-
-const Target& TargetNamed(const char* name)
-{
-    for (const Target& t : kTargets)
-    {
-        if (std::string(t.name) == name)
-            return t;
-    }
-    ADD_FAILURE() << "no target " << name;
-    return kTargets[0];
-}
 
 class KeepStreamsTest : public testing::Test
 {
@@ -218,7 +207,7 @@ TEST_F(KeepStreamsTest, APhoneVideoKeepsItsDatesAndPlace)
 
     // Without "Keep original dates" the file is dated when it was made.
     const time_t before = time(nullptr);
-    const KeptContent today = Convert(phone, TargetNamed("MP4"), false);
+    const KeptContent today = Convert(phone, RowNamed(kTargets, "MP4"), false);
     EXPECT_GE(today.mtime, before - 1);
 }
 
@@ -237,7 +226,7 @@ TEST_F(KeepStreamsTest, PictureSubtitlesGoOnlyIntoMatroska)
 // only the first chapter.
 TEST_F(KeepStreamsTest, ATrimCutsTheChapters)
 {
-    const KeptContent kept = Convert(KeepFixture("film.mkv"), TargetNamed("MKV (H.265)"), true, 0, 1);
+    const KeptContent kept = Convert(KeepFixture("film.mkv"), RowNamed(kTargets, "MKV (H.265)"), true, 0, 1);
     ASSERT_TRUE(kept.ok);
     EXPECT_EQ(1, kept.probe.chapterCount);
     EXPECT_EQ(2, kept.Count("audio"));
@@ -256,7 +245,7 @@ TEST_F(KeepStreamsTest, AStreamGoneSinceTheProbeIsLeftOut)
     gone.type = "subtitle";
     gone.codec = "subrip";
     m_goneStreams.push_back(gone);
-    const KeptContent kept = Convert(KeepFixture("film.mkv"), TargetNamed("MKV (H.265)"));
+    const KeptContent kept = Convert(KeepFixture("film.mkv"), RowNamed(kTargets, "MKV (H.265)"));
     ASSERT_TRUE(kept.ok);
     EXPECT_EQ(2, kept.Count("audio"));
     EXPECT_EQ("subrip", kept.CodecOf("subtitle"));
