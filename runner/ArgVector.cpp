@@ -85,14 +85,14 @@ wxString RenderCommand(const ArgVector& argv)
     return line;
 }
 
-wxString EscapeQuotedValue(const wxString& text)
+wxString BackslashBefore(const wxString& text, const wxString& special)
 {
-    wxString quoted;
+    wxString escaped;
     for (wxUniChar c : text)
     {
-        if (c == '\\' || c == '"')
-            quoted += '\\';
-        quoted += c;
+        if (special.Find(c) != wxNOT_FOUND)
+            escaped += '\\';
+        escaped += c;
     }
-    return quoted;
+    return escaped;
 }

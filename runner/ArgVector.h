@@ -25,9 +25,14 @@ using ArgVector = std::vector<Arg>;
 // Outside quotes every character but the quote is literal.
 ArgVector SplitOptions(const wxString& options);
 
+// `text` with a backslash before each character that is one of `special`:
+// the escape of most of the parsers a value passes through on its way to a
+// tool.
+wxString BackslashBefore(const wxString& text, const wxString& special);
+
 // Any text as it goes between the double quotes of an option value that
 // SplitOptions splits (a file path, a filter): "\\" and "\"" escaped.
-wxString EscapeQuotedValue(const wxString& text);
+inline wxString EscapeQuotedValue(const wxString& text) { return BackslashBefore(text, "\\\""); }
 
 void AppendOptions(ArgVector& argv, const wxString& options);
 void AppendArg(ArgVector& argv, const wxString& text, bool quoted = false);

@@ -122,14 +122,7 @@ bool HasOption(const wxString& options, const wxString& option)
 // statistics comes from $TMPDIR and may hold any of the separators.
 wxString X265Value(const wxString& text)
 {
-    wxString out;
-    for (wxUniChar c : text)
-    {
-        if (c == ':' || c == '=' || c == '\\' || c == '\'')
-            out << '\\';
-        out << c;
-    }
-    return out;
+    return BackslashBefore(text, ":=\\'");
 }
 
 // What the file holds besides the picture: the container's overhead and the

@@ -21,13 +21,7 @@ bool IsFilterBlank(wxUniChar c)
 wxString EscapeDrawText(const wxString& typed)
 {
     // 1. Text expansion: a backslash takes the next character literally.
-    wxString expanded;
-    for (wxUniChar c : typed)
-    {
-        if (c == '\\' || c == '%')
-            expanded += '\\';
-        expanded += c;
-    }
+    const wxString expanded = BackslashBefore(typed, "\\%");
 
     // 2. Option value: escape what the option parser would act on,
     //    blanks too, which it would otherwise trim at the ends.
